@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs, as root on Debian 12, every package that building, running and testing need.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git
+  qt6-base-dev libgl-dev
+  libpugixml-dev
+  libxlsxwriter-dev zlib1g-dev
+  libgtest-dev
+  python3 python3-openpyxl
+  locales
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The tests save reports under a comma-decimal locale.
+if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf8$'; then
+  sed -i 's/^# *pt_BR.UTF-8 UTF-8/pt_BR.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen
+fi

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sheet/currency.h"
+#include "sheet/number_settings.h"
+#include "sheet/server.h"
+
+namespace sheet {
+
+// The twenty column accumulators, in their fixed order.
+struct ColumnTotals {
+  Currency TotalICMS, TotalICMSDesonerado, TotalICMSUFdest, TotalICMSUFret, TotalFundoPO,
+      TotalBCICMSST, TotalTotICMSST, TotalFCPST, TotalFCPSTRet, TotalValorProduto, TotalTotFrete,
+      TotalTotSeguro, TotalTotDesc, TotalII, TotalTotIPI, TotalTotIPIDevol, TotalTotPIS,
+      TotalTotConfins, TotalTotOutros, TotalNf;
+
+  // Sets all twenty accumulators to zero.
+  void PZeraTotais();
+};
+
+// The simple message dialog, as the totals need it.
+using ShowMessage = std::function<void(const std::string& text)>;
+
+// Sums the cells of Coluna from LinhaInicial to LinhaFinal (inclusive) as the worksheet returns
+// them into Soma; nothing is read when LinhaFinal < LinhaInicial. Empty cells add nothing; a
+// cell that does not parse, or whose addition would leave Soma's range, adds nothing and is
+// reported through showMessage. Errors of the worksheet propagate.
+void CalcularSomaColuna(Worksheet& planilha, int Coluna, int LinhaInicial, int LinhaFinal,
+                        Currency& Soma, const ShowMessage& showMessage);
+
+// Writes the labels row of the layout (0 analytic, anything else synthetic) into row UltimaLinha.
+void PTotalExcel(Worksheet& planilha, int layoutIndex, int UltimaLinha);
+
+// The totals block below the data rows: sums rows 2 to UltimaLinha - 1 of every summed column
+// of the layout (0 or 1; any other index writes nothing), then writes the separator, labels and
+// totals rows, leaving Linha and UltimaLinha on the totals row. Totals are formatted with the
+// settings' decimal separator.
+void WriteTotalsBlock(Worksheet& planilha, int layoutIndex, int& Linha, int& UltimaLinha,
+                      ColumnTotals& totals, NumberSettings settings,
+                      const ShowMessage& showMessage);
+
+}  // namespace sheet
