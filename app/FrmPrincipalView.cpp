@@ -1,0 +1,241 @@
+#include "app/FrmPrincipalView.h"
+
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFont>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStringList>
+
+namespace {
+
+QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+
+QFont PixelFont(const char* family, int pixelHeight) {
+  QFont font(family);
+  font.setPixelSize(pixelHeight);
+  return font;
+}
+
+}  // namespace
+
+TFPrincipal::TFPrincipal(std::unique_ptr<app::Dialogs> dialogs,
+                         sheet::ApplicationFactory createApplication,
+                         sheet::NumberSettings settings, std::function<std::tm()> clock,
+                         QWidget* parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowCloseButtonHint),
+      dialogs_(std::move(dialogs)),
+      extracao_(std::make_unique<app::ExtractionRun>(
+          static_cast<app::MainView&>(*this), std::move(createApplication), settings)),
+      choosers_(std::make_unique<app::PathChoosers>(static_cast<app::MainView&>(*this),
+                                                    std::move(clock))) {
+  BuildControls();
+  FormCreate();
+}
+
+TFPrincipal::~TFPrincipal() = default;
+
+void TFPrincipal::BuildControls() {
+  setObjectName("FPrincipal");
+  setWindowTitle("Extrair Informações de XML");
+  setFont(PixelFont("Tahoma", 11));
+  resize(556, 283);
+
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  client->setBackgroundRole(QPalette::Button);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  const QFont labelFont = PixelFont("Segoe UI", 13);
+  const QIcon folderPicture(":/icons/open-folder.xpm");
+
+  lblCaminhoXML = new QLabel("Caminho para XML", client);
+  lblCaminhoXML->setObjectName("lblCaminhoXML");
+  lblCaminhoXML->setFont(labelFont);
+  lblCaminhoXML->setGeometry(17, 30, 112, 17);
+
+  edtCaminhoXML = new QLineEdit(client);
+  edtCaminhoXML->setObjectName("edtCaminhoXML");
+  edtCaminhoXML->setGeometry(139, 29, 368, 23);
+
+  btnXML = new QPushButton(client);
+  btnXML->setObjectName("btnXML");
+  btnXML->setIcon(folderPicture);
+  btnXML->setIconSize(QSize(16, 16));
+  btnXML->setGeometry(516, 28, 33, 25);
+
+  lblCaminhoExcel = new QLabel("Salvar em", client);
+  lblCaminhoExcel->setObjectName("lblCaminhoExcel");
+  lblCaminhoExcel->setFont(labelFont);
+  lblCaminhoExcel->setGeometry(53, 86, 57, 17);
+
+  edtCaminhoExcel = new QLineEdit(client);
+  edtCaminhoExcel->setObjectName("edtCaminhoExcel");
+  edtCaminhoExcel->setGeometry(139, 85, 368, 23);
+
+  btnCaminhoExcel = new QPushButton(client);
+  btnCaminhoExcel->setObjectName("btnCaminhoExcel");
+  btnCaminhoExcel->setIcon(folderPicture);
+  btnCaminhoExcel->setIconSize(QSize(16, 16));
+  btnCaminhoExcel->setGeometry(516, 84, 33, 25);
+
+  rgModeloExcel = new QGroupBox("Modo da Planilha ", client);
+  rgModeloExcel->setObjectName("rgModeloExcel");
+  rgModeloExcel->setGeometry(208, 122, 193, 59);
+  auto* analitico = new QRadioButton("Analitico", rgModeloExcel);
+  analitico->setObjectName("rgModeloExcelAnalitico");
+  auto* sintetico = new QRadioButton("Sintético", rgModeloExcel);
+  sintetico->setObjectName("rgModeloExcelSintetico");
+  auto* items = new QHBoxLayout(rgModeloExcel);
+  items->addWidget(analitico);
+  items->addWidget(sintetico);
+  modeloItems_ = new QButtonGroup(rgModeloExcel);
+  modeloItems_->addButton(analitico, 0);
+  modeloItems_->addButton(sintetico, 1);
+
+  btnExtrair = new QPushButton("&Extrair", client);
+  btnExtrair->setObjectName("btnExtrair");
+  btnExtrair->setGeometry(232, 200, 129, 33);
+
+  pbBarraDeProgresso = new QProgressBar(client);
+  pbBarraDeProgresso->setObjectName("pbBarraDeProgresso");
+  pbBarraDeProgresso->setGeometry(7, 242, 539, 19);
+  pbBarraDeProgresso->setMinimum(0);
+  pbBarraDeProgresso->setTextVisible(false);
+
+  Status = new QStatusBar(this);
+  Status->setObjectName("Status");
+  Status->setSizeGripEnabled(true);
+  // Focusable by code only, so that the window can start with no control focused.
+  Status->setFocusPolicy(Qt::ClickFocus);
+  statusText_ = new QLabel(Status);
+  statusText_->setObjectName("StatusPanel");
+  Status->addWidget(statusText_, 1);
+  setStatusBar(Status);
+
+  svArquivos = new QFileDialog(this);
+  svArquivos->setObjectName("svArquivos");
+
+  setTabOrder(btnCaminhoExcel, btnXML);
+  setTabOrder(btnXML, btnExtrair);
+  setTabOrder(btnExtrair, edtCaminhoExcel);
+  setTabOrder(edtCaminhoExcel, analitico);
+  setTabOrder(analitico, sintetico);
+  setTabOrder(sintetico, edtCaminhoXML);
+
+  connect(btnXML, &QPushButton::clicked, this, &TFPrincipal::btnXMLClick);
+  connect(btnCaminhoExcel, &QPushButton::clicked, this, &TFPrincipal::btnCaminhoExcelClick);
+  connect(btnExtrair, &QPushButton::clicked, this, &TFPrincipal::btnExtrairClick);
+}
+
+void TFPrincipal::FormCreate() {
+  statusText_->setText(QString(62, QLatin1Char(' ')) + "Ferramenta Ainda em Desenvolvimento");
+  modeloItems_->button(0)->setChecked(true);
+  pbBarraDeProgresso->hide();
+  edtCaminhoExcel->setEnabled(false);
+  edtCaminhoXML->setEnabled(false);
+}
+
+void TFPrincipal::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!centred_) {
+    centred_ = true;
+    if (const QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  FormShow();
+}
+
+void TFPrincipal::FormShow() { Status->setFocus(); }
+
+void TFPrincipal::btnXMLClick() { choosers_->btnXMLClick(); }
+
+void TFPrincipal::btnCaminhoExcelClick() { choosers_->btnCaminhoExcelClick(); }
+
+void TFPrincipal::btnExtrairClick() { extracao_->btnExtrairClick(); }
+
+int TFPrincipal::LayoutIndex() { return modeloItems_->checkedId(); }
+
+int TFPrincipal::ProgressPosition() { return pbBarraDeProgresso->value(); }
+
+void TFPrincipal::SetProgressPosition(int position) {
+  // A position past the maximum shows a full bar instead of being refused.
+  pbBarraDeProgresso->setValue(std::min(position, pbBarraDeProgresso->maximum()));
+}
+
+int TFPrincipal::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  return dialogs_->MessageBox(this, ToQt(text), ToQt(caption), flags);
+}
+
+void TFPrincipal::ShowMessage(const std::string& text) { dialogs_->ShowMessage(this, ToQt(text)); }
+
+std::string TFPrincipal::CaminhoXML() { return edtCaminhoXML->text().toStdString(); }
+
+std::string TFPrincipal::CaminhoExcel() { return edtCaminhoExcel->text().toStdString(); }
+
+void TFPrincipal::SetCaminhoXML(const std::string& text) { edtCaminhoXML->setText(ToQt(text)); }
+
+void TFPrincipal::SetCaminhoExcel(const std::string& text) {
+  edtCaminhoExcel->setText(ToQt(text));
+}
+
+void TFPrincipal::PHabilitaCampos(bool VfCondicao) {
+  edtCaminhoXML->setEnabled(VfCondicao);
+  edtCaminhoExcel->setEnabled(VfCondicao);
+  rgModeloExcel->setEnabled(VfCondicao);
+  btnExtrair->setEnabled(VfCondicao);
+}
+
+void TFPrincipal::PLimpaCampos() {
+  edtCaminhoExcel->clear();
+  edtCaminhoXML->clear();
+  modeloItems_->button(0)->setChecked(true);
+}
+
+void TFPrincipal::SetProgressVisible(bool visible) { pbBarraDeProgresso->setVisible(visible); }
+
+void TFPrincipal::SetProgressMaximum(int maximum) { pbBarraDeProgresso->setMaximum(maximum); }
+
+void TFPrincipal::ShowError(const std::string& message) {
+  dialogs_->ShowError(this, ToQt(message));
+}
+
+void TFPrincipal::OpenWithShell(const std::string& path) { dialogs_->OpenFile(ToQt(path)); }
+
+std::optional<std::string> TFPrincipal::ChooseFolder(const std::string& title) {
+  const std::optional<QString> folder = dialogs_->ChooseFolder(this, ToQt(title));
+  return folder ? std::optional(folder->toStdString()) : std::nullopt;
+}
+
+std::optional<std::string> TFPrincipal::ChooseSaveFile(const app::SaveDialogOptions& options) {
+  QStringList filters;
+  for (const auto& [description, pattern] : options.filters) {
+    // The description already names its pattern in parentheses, which is where Qt reads it.
+    filters << ToQt(description);
+  }
+  svArquivos->setAcceptMode(QFileDialog::AcceptSave);
+  svArquivos->setFileMode(QFileDialog::AnyFile);
+  svArquivos->setOption(QFileDialog::DontConfirmOverwrite);
+  svArquivos->setNameFilters(filters);
+  svArquivos->selectNameFilter(filters.value(0));
+  svArquivos->setDefaultSuffix(ToQt(options.defaultExtension));
+  svArquivos->selectFile(ToQt(options.proposedName));
+  const std::optional<QString> path = dialogs_->ChooseSaveFile(*svArquivos);
+  return path ? std::optional(path->toStdString()) : std::nullopt;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include <QMainWindow>
+
+#include "app/core/extraction_run.h"
+#include "app/core/main_view.h"
+#include "app/core/path_choosers.h"
+#include "app/dialogs.h"
+#include "sheet/number_settings.h"
+#include "sheet/server.h"
+
+class QButtonGroup;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+
+// The main window: its controls and their states. Every click hands over to the core in one
+// call; the window only shows what the core asks it to.
+class TFPrincipal : public QMainWindow, private app::MainView {
+  Q_OBJECT
+
+ public:
+  // dialogs answers every box and file dialog; createApplication makes the spreadsheet server;
+  // clock gives the moment that names a proposed report.
+  TFPrincipal(std::unique_ptr<app::Dialogs> dialogs, sheet::ApplicationFactory createApplication,
+              sheet::NumberSettings settings, std::function<std::tm()> clock = app::LocalNow,
+              QWidget* parent = nullptr);
+  ~TFPrincipal() override;
+
+  // The run's state, which lives as long as the window.
+  const app::ExtractionRun& Extracao() const { return *extracao_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildControls();
+  void FormCreate();
+  void FormShow();
+
+  void btnXMLClick();
+  void btnCaminhoExcelClick();
+  void btnExtrairClick();
+
+  // app::MainView
+  int LayoutIndex() override;
+  int ProgressPosition() override;
+  void SetProgressPosition(int position) override;
+  int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+  void ShowMessage(const std::string& text) override;
+  std::string CaminhoXML() override;
+  std::string CaminhoExcel() override;
+  void SetCaminhoXML(const std::string& text) override;
+  void SetCaminhoExcel(const std::string& text) override;
+  void PHabilitaCampos(bool VfCondicao) override;
+  void PLimpaCampos() override;
+  void SetProgressVisible(bool visible) override;
+  void SetProgressMaximum(int maximum) override;
+  void ShowError(const std::string& message) override;
+  void OpenWithShell(const std::string& path) override;
+  std::optional<std::string> ChooseFolder(const std::string& title) override;
+  std::optional<std::string> ChooseSaveFile(const app::SaveDialogOptions& options) override;
+
+  std::unique_ptr<app::Dialogs> dialogs_;
+
+  QLabel* lblCaminhoXML = nullptr;
+  QLineEdit* edtCaminhoXML = nullptr;
+  QPushButton* btnXML = nullptr;
+  QLabel* lblCaminhoExcel = nullptr;
+  QLineEdit* edtCaminhoExcel = nullptr;
+  QPushButton* btnCaminhoExcel = nullptr;
+  QGroupBox* rgModeloExcel = nullptr;
+  QButtonGroup* modeloItems_ = nullptr;
+  QPushButton* btnExtrair = nullptr;
+  QProgressBar* pbBarraDeProgresso = nullptr;
+  QStatusBar* Status = nullptr;
+  QLabel* statusText_ = nullptr;
+  QFileDialog* svArquivos = nullptr;
+
+  std::unique_ptr<app::ExtractionRun> extracao_;
+  std::unique_ptr<app::PathChoosers> choosers_;
+  bool centred_ = false;
+};

@@ -1,0 +1,72 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/batch/terminal_view.h"
+#include "app/core/extraction_run.h"
+#include "app/system_number_settings.h"
+#include "invoice/report_columns.h"
+#include "sheet/memory_server.h"
+
+namespace {
+
+// Exit statuses, as the help text lists them.
+enum ExitStatus : int {
+  kSavedComplete = 0,
+  kSavedWithFileErrors = 1,
+  kNotSaved = 2,
+  kBadArguments = 3,
+};
+
+const char* const kHelp =
+    "Uso: extrair-xml-lote [--sintetico] PASTA RELATORIO\n"
+    "\n"
+    "Lê todos os arquivos *.xml de PASTA (NF-e e NFC-e autorizadas) e grava em RELATORIO\n"
+    "uma planilha .xlsx com uma linha por nota e os totais das colunas.\n"
+    "\n"
+    "  --sintetico  usa o modelo sintético (23 colunas); sem ela, o analítico (29 colunas)\n"
+    "  --help       mostra esta ajuda\n"
+    "\n"
+    "Mensagens e erros saem na saída de erro, uma linha cada.\n"
+    "Código de saída:\n"
+    "  0  relatório gravado, todas as notas com linha\n"
+    "  1  relatório gravado, mas algum arquivo deu erro e ficou sem linha\n"
+    "  2  nada foi gravado (nenhum XML, nenhuma nota lida ou falha ao gravar)\n"
+    "  3  argumentos inválidos\n";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  int layoutIndex = invoice::kAnalyticLayout;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kHelp, stdout);
+      return kSavedComplete;
+    }
+    if (std::strcmp(argv[i], "--sintetico") == 0) {
+      layoutIndex = invoice::kSyntheticLayout;
+    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "Opção desconhecida: %s\n\n%s", argv[i], kHelp);
+      return kBadArguments;
+    } else {
+      paths.emplace_back(argv[i]);
+    }
+  }
+  if (paths.size() != 2) {
+    std::fputs(kHelp, stderr);
+    return kBadArguments;
+  }
+
+  const sheet::NumberSettings settings = app::SystemNumberSettings();
+  app::TerminalView view(paths[0], paths[1], layoutIndex, stderr, isatty(STDERR_FILENO) != 0);
+  app::ExtractionRun run(view, sheet::MemoryServerFactory(settings), settings);
+  const app::RunOutcome outcome = run.btnExtrairClick();
+  if (!outcome.saved) {
+    return kNotSaved;
+  }
+  return outcome.rowsWritten == outcome.filesListed ? kSavedComplete : kSavedWithFileErrors;
+}

@@ -1,0 +1,115 @@
+#include "app/core/extraction_run.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "app/core/folder_listing.h"
+
+namespace app {
+namespace {
+
+const char* const kAlerta = "Alerta";
+const char* const kConfirme = "Confirme";
+
+}  // namespace
+
+ExtractionRun::ExtractionRun(MainView& view, sheet::ApplicationFactory createApplication,
+                             sheet::NumberSettings settings)
+    : Processador(std::move(createApplication), view), view_(view), settings_(settings) {}
+
+RunOutcome ExtractionRun::btnExtrairClick() {
+  RunOutcome outcome;
+  std::exception_ptr escaped;
+  try {
+    outcome = Run();
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  CloseRun();
+  if (escaped) {
+    try {
+      std::rethrow_exception(escaped);
+    } catch (const std::exception& error) {
+      view_.ShowError(error.what());
+    } catch (...) {
+      view_.ShowError("Erro desconhecido.");
+    }
+  }
+  return outcome;
+}
+
+RunOutcome ExtractionRun::Run() {
+  RunOutcome outcome;
+  if (view_.CaminhoExcel().empty()) {
+    view_.MessageBox("Por favor selecione os caminhos corretamente", kAlerta,
+                     invoice::kInformationOk);
+  } else if (view_.CaminhoXML().empty()) {
+    view_.MessageBox("Por favor, selecione um caminho válido para o arquivo XML.", kAlerta,
+                     invoice::kInformationOk);
+  } else {
+    view_.PHabilitaCampos(false);
+    view_.SetProgressVisible(true);
+    view_.SetProgressPosition(0);
+    view_.SetProgressMaximum(0);
+    const std::vector<std::string> Linhas = ListInvoiceFiles(view_.CaminhoXML());
+    if (Linhas.empty()) {
+      view_.MessageBox("Nenhum arquivo XML encontrado no diretório.", kAlerta,
+                       invoice::kInformationOk);
+    } else {
+      ProcessFiles(Linhas, outcome);
+      WriteTotals();
+    }
+  }
+  SaveReport(outcome);
+  return outcome;
+}
+
+void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
+  const int TotalFiles = static_cast<int>(Linhas.size());
+  outcome.filesListed = TotalFiles;
+  view_.SetProgressMaximum(TotalFiles);
+  Totais.PZeraTotais();
+  for (int i = 1; i <= TotalFiles; ++i) {
+    view_.SetProgressPosition(i);
+    if (Processador.PProcessarXML(Linhas[static_cast<std::size_t>(i - 1)])) {
+      ++outcome.rowsWritten;
+    }
+  }
+}
+
+void ExtractionRun::WriteTotals() {
+  // Without an attached application there is no worksheet of this run to total: the handle may
+  // be empty, or name the worksheet of an application that an earlier run told to quit.
+  if (!Processador.Attached()) {
+    return;
+  }
+  sheet::WriteTotalsBlock(*Processador.Planilha, view_.LayoutIndex(), Processador.Linha,
+                          Processador.UltimaLinha, Totais, settings_,
+                          [this](const std::string& text) { view_.ShowMessage(text); });
+}
+
+void ExtractionRun::SaveReport(RunOutcome& outcome) {
+  if (!Processador.Attached()) {
+    return;
+  }
+  const std::string reportPath = view_.CaminhoExcel();
+  Processador.ExcelWorkbook->SaveAs(reportPath);
+  Processador.ProgExcel->Quit();
+  Processador.ProgExcel.reset();
+  outcome.saved = true;
+  view_.MessageBox("Dados exportados para Excel com sucesso!", kAlerta, invoice::kInformationOk);
+  if (view_.MessageBox("Você deseja abrir o Arquivo Excel agora?", kConfirme,
+                       invoice::kQuestionYesNo) == invoice::kAnswerYes) {
+    view_.OpenWithShell(view_.CaminhoExcel());
+  }
+  view_.SetProgressPosition(0);
+}
+
+void ExtractionRun::CloseRun() {
+  view_.PLimpaCampos();
+  view_.PHabilitaCampos(true);
+  view_.SetProgressVisible(false);
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/core/folder_listing.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace app {
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool MatchesXmlPattern(std::string_view name) {
+  constexpr std::string_view kExtension = ".xml";
+  if (name.size() < kExtension.size()) {
+    return false;
+  }
+  const std::string_view tail = name.substr(name.size() - kExtension.size());
+  return std::equal(tail.begin(), tail.end(), kExtension.begin(),
+                    [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
+}
+
+// The order in which the invoice folder's own file system lists names on the desktop this tool
+// comes from, so that a report lists the same folder in the same order everywhere.
+bool OrdinalIgnoreCaseLess(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(AsciiUpper(x)) < static_cast<unsigned char>(AsciiUpper(y));
+  });
+}
+
+}  // namespace
+
+std::string WithTrailingDelimiter(const std::string& folder) {
+  if (!folder.empty() && folder.back() == kPathDelimiter) {
+    return folder;
+  }
+  return folder + kPathDelimiter;
+}
+
+std::vector<std::string> ListInvoiceFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(std::filesystem::path(folder), error);
+  for (const std::filesystem::directory_iterator end; !error && entries != end;
+       entries.increment(error)) {
+    std::string name = entries->path().filename().string();
+    if (MatchesXmlPattern(name)) {
+      names.push_back(std::move(name));
+    }
+  }
+  std::sort(names.begin(), names.end(), OrdinalIgnoreCaseLess);
+  const std::string prefix = WithTrailingDelimiter(folder);
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) {
+    paths.push_back(prefix + name);
+  }
+  return paths;
+}
+
+}  // namespace app

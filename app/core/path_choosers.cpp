@@ -1,0 +1,50 @@
+#include "app/core/path_choosers.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace app {
+
+std::string ProposedReportName(const std::tm& localMoment) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d-%02d", localMoment.tm_mday,
+                localMoment.tm_mon + 1, localMoment.tm_year + 1900, localMoment.tm_hour,
+                localMoment.tm_min);
+  return std::string("Relatorio de XMLs - ") + stamp;
+}
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return local;
+}
+
+PathChoosers::PathChoosers(MainView& view, std::function<std::tm()> clock)
+    : view_(view), clock_(std::move(clock)) {}
+
+void PathChoosers::btnXMLClick() {
+  if (const auto folder = view_.ChooseFolder("Selecione uma Pasta")) {
+    view_.SetCaminhoXML(*folder);
+  } else {
+    view_.MessageBox("Nenhum Diretório Selecionado Arquivos XML", "Aviso",
+                     invoice::kWarningOk);
+  }
+}
+
+void PathChoosers::btnCaminhoExcelClick() {
+  const SaveDialogOptions options{
+      {{"Arquivos xlsx (*.xlsx)", "*.xlsx"}, {"Todos os arquivos (*.*)", "*.*"}},
+      "xlsx",
+      ProposedReportName(clock_()),
+  };
+  if (const auto path = view_.ChooseSaveFile(options)) {
+    view_.SetCaminhoExcel(*path);
+  }
+}
+
+}  // namespace app

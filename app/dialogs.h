@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
+namespace app {
+
+// Every modal box, file dialog and shell call of the main window, so that tests can answer them
+// without a human.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A message box with caption and flags value (64, 48 or 36); returns 6 for Yes.
+  virtual int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                         int flags) = 0;
+  // The simple message dialog: the text, one OK button, the program's title as caption.
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // The general error handler's box: the message with an error icon and OK.
+  virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // A new folder-picking dialog; the chosen folder, or nullopt when cancelled.
+  virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) = 0;
+  // Shows the prepared save dialog modally; the chosen file, or nullopt when cancelled.
+  virtual std::optional<QString> ChooseSaveFile(QFileDialog& dialog) = 0;
+  // Opens the file with the desktop's associated program; the outcome is ignored.
+  virtual void OpenFile(const QString& path) = 0;
+};
+
+// The program's title, caption of the simple message dialog and of the error box.
+inline const char* const kProgramTitle = "Extrair XML";
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#include <memory>
+
+#include <QApplication>
+
+#include "app/FrmPrincipalView.h"
+#include "app/qt_dialogs.h"
+#include "app/system_number_settings.h"
+#include "sheet/memory_server.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("extrair-xml");
+  const sheet::NumberSettings settings = app::SystemNumberSettings();
+  TFPrincipal FPrincipal(std::make_unique<app::QtDialogs>(), sheet::MemoryServerFactory(settings),
+                         settings);
+  FPrincipal.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "invoice/invoice_reader.h"
+
+namespace invoice {
+
+// How a located node's text becomes the text of its cell.
+enum class TextRule {
+  kAsIs,        // unchanged
+  kKey,         // "'" followed by the text, so the access key stays a text of 44 digits
+  kKeyTrimmed,  // as kKey, then blanks and control characters trimmed from both ends
+  kMoney,       // every "." replaced by ",", the decimal comma of the report
+};
+
+// One column of a report layout: where it stands, its header text, the node it shows and how.
+struct ReportColumn {
+  int column;
+  std::string_view header;
+  XmlElement InvoiceReader::*node;
+  TextRule rule;
+};
+
+inline constexpr int kAnalyticLayout = 0;
+inline constexpr int kSyntheticLayout = 1;
+
+// The columns of a layout in ascending order: 29 for the analytic layout (0), 23 for the
+// synthetic layout (1), none for any other index.
+std::span<const ReportColumn> ReportColumns(int layoutIndex);
+
+// Applies rule to text into out (replacing its content; out's storage is reused).
+void ApplyTextRule(TextRule rule, std::string_view text, std::string& out);
+
+}  // namespace invoice

@@ -1,0 +1,156 @@
+"""Runs the batch command over a folder of invoices and checks the saved report cell by cell
+against values computed here, independently, from the invoice files themselves.
+
+usage: check_samples_report.py BATCH FOLDER OUT_DIR analitico|sintetico SEPARATOR
+
+SEPARATOR is the decimal separator of the locale the batch runs under ("," runs it under
+pt_BR.UTF-8, "." under C.UTF-8). The invoice files must be unchanged afterwards."""
+import decimal
+import hashlib
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+import openpyxl
+
+IDE = [("nNF", "ide"), ("xNome", "emit"), ("mod", "ide"), ("serie", "ide"), ("dhEmi", "ide")]
+ANALYTIC_TOTALS = ["vBC", "vICMS", "vICMSDeson", "vFCPUFDest", "vICMSUFDest", "vICMSUFRemet",
+                   "vFCP", "vBCST", "vST", "vFCPSTRet", "vProd", "vFrete", "vSeg", "vDesc", "vII",
+                   "vIPI", "vIPIDevol", "vPIS", "vCOFINS", "vOutro", "vNF"]
+SYNTHETIC_LEFT_OUT = {"vICMSDeson", "vFCPUFDest", "vFCP", "vFCPSTRet", "vSeg", "vII"}
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def child(element, name):
+    if element is None:
+        return None
+    for c in element:
+        if isinstance(c.tag, str) and local(c.tag) == name:
+            return c
+    return None
+
+
+def path(element, *names):
+    for name in names:
+        element = child(element, name)
+    return element
+
+
+def text(element):
+    return "" if element is None or element.text is None else element.text
+
+
+def expected_row(root, synthetic):
+    """The texts the row of an authorised invoice must show, before the sheet types them."""
+    inf = path(root, "NFe", "infNFe")
+    values = [text(path(inf, group, name)) for name, group in IDE]
+    values.append(text(path(inf, "emit", "enderEmit", "UF")))
+    icms = path(inf, "det", "imposto", "ICMS")
+    cst = text(path(inf, "det", "imposto", "PIS", "PISOutr", "CST"))
+    for group in ("ICMS70", "ICMS00", "ICMS40", "ICMS41", "ICMS60"):
+        if child(icms, group) is not None:
+            cst = text(path(icms, group, "CST"))
+            break
+    values.append(cst)
+    key = "'" + text(path(root, "protNFe", "infProt", "chNFe"))
+    values.append(key.rstrip("".join(chr(c) for c in range(33))) if synthetic else key)
+    totals = path(inf, "total", "ICMSTot")
+    names = [n for n in ANALYTIC_TOTALS if not (synthetic and n in SYNTHETIC_LEFT_OUT)]
+    money = [text(child(totals, n)) for n in names]
+    return values + [m.replace(".", ",") for m in money], money
+
+
+def typed(entry, separator):
+    """What the sheet keeps of a typed entry: None, a number or a text."""
+    if entry == "":
+        return None
+    if entry.startswith("'"):
+        return entry[1:]
+    sep = re.escape(separator)
+    if re.fullmatch(r"-?(0|[1-9][0-9]*)(" + sep + r"[0-9]+)?", entry):
+        digits = re.sub(r"\D", "", entry).lstrip("0")
+        if len(digits) <= 15:
+            return float(entry.replace(separator, "."))
+    return entry
+
+
+def same(actual, wanted):
+    if isinstance(wanted, float):
+        return isinstance(actual, (int, float)) and abs(actual - wanted) < 1e-9
+    return actual == wanted
+
+
+def ordinal_ignore_case(name):
+    return [ord(c.upper()) if c.isascii() else ord(c) for c in name]
+
+
+def digest(folder):
+    return {n: hashlib.sha256(open(os.path.join(folder, n), "rb").read()).hexdigest()
+            for n in os.listdir(folder)}
+
+
+def main(batch, folder, out_dir, layout, separator):
+    synthetic = layout == "sintetico"
+    report = os.path.join(out_dir, f"amostras-{layout}-{'virgula' if separator == ',' else 'ponto'}.xlsx")
+    before = digest(folder)
+    env = dict(os.environ, LC_ALL="pt_BR.UTF-8" if separator == "," else "C.UTF-8")
+    args = [batch] + (["--sintetico"] if synthetic else []) + [folder, report]
+    run = subprocess.run(args, env=env, capture_output=True, text=True)
+    failures = []
+
+    names = sorted((n for n in os.listdir(folder) if n.lower().endswith(".xml")),
+                   key=ordinal_ignore_case)
+    rows, sums, bad_files = [], None, 0
+    for name in names:
+        root = ET.parse(os.path.join(folder, name)).getroot()
+        if path(root, "protNFe", "infProt") is None:
+            bad_files += 1
+            continue
+        row, money = expected_row(root, synthetic)
+        rows.append((name, row))
+        amounts = [decimal.Decimal(m) if m else decimal.Decimal(0) for m in money]
+        sums = amounts if sums is None else [a + b for a, b in zip(sums, amounts)]
+
+    wanted_status = 1 if bad_files else 0
+    if run.returncode != wanted_status:
+        failures.append(f"exit status {run.returncode}, wanted {wanted_status}: {run.stderr}")
+    if run.stderr.count("Ocorreu um erro: ") != bad_files:
+        failures.append(f"{bad_files} files should fail; stderr was:\n{run.stderr}")
+
+    sheet = openpyxl.load_workbook(report).worksheets[0]
+    if sheet.title != "Planilha1":
+        failures.append(f"sheet named {sheet.title}")
+    for index, (name, row) in enumerate(rows):
+        for column, entry in enumerate(row, start=1):
+            actual = sheet.cell(row=2 + index, column=column).value
+            wanted = typed(entry, separator)
+            if not same(actual, wanted):
+                failures.append(f"{name} column {column}: {actual!r}, wanted {wanted!r}")
+
+    totals_row = 2 + len(rows) + 3
+    first_summed = 10
+    for offset, total in enumerate(sums[first_summed - 9:]):
+        column = first_summed + offset
+        rounded = total.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP)
+        wanted = typed(f"{rounded:f}".replace(".", separator), separator)
+        actual = sheet.cell(row=totals_row, column=column).value
+        if not same(actual, wanted):
+            failures.append(f"total of column {column}: {actual!r}, wanted {wanted!r}")
+    if sheet.cell(row=totals_row, column=9).value is not None:
+        failures.append("column 9 has a total")
+
+    if digest(folder) != before:
+        failures.append("an invoice file changed")
+    for failure in failures:
+        print(failure)
+    print(f"{len(rows)} rows checked, {bad_files} files refused, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,165 @@
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "invoice/invoice_processor.h"
+#include "invoice/report_columns.h"
+#include "invoice_fixture.h"
+#include "scripted_view.h"
+#include "sheet/erro.h"
+#include "sheet/memory_server.h"
+
+namespace {
+
+using testsupport::AuthorisedInvoiceXml;
+using testsupport::InvoiceFixture;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
+
+TEST(TextRule, ChangesTextsAsTheReportShowsThem) {
+  const std::vector<std::tuple<invoice::TextRule, std::string, std::string>> cases = {
+      {invoice::TextRule::kMoney, "1234.56", "1234,56"},
+      {invoice::TextRule::kMoney, "0.00", "0,00"},
+      {invoice::TextRule::kMoney, "15", "15"},
+      {invoice::TextRule::kMoney, "", ""},
+      {invoice::TextRule::kMoney, "1.234.5", "1,234,5"},
+      {invoice::TextRule::kAsIs, " Nome  ", " Nome  "},
+      {invoice::TextRule::kKey, " 3524 \t", "' 3524 \t"},
+      {invoice::TextRule::kKeyTrimmed, " 3524 \t\r\n", "' 3524"},
+      {invoice::TextRule::kKey, "", "'"},
+      {invoice::TextRule::kKeyTrimmed, "", "'"},
+  };
+  std::string out = "previous";
+  for (const auto& [rule, text, expected] : cases) {
+    invoice::ApplyTextRule(rule, text, out);
+    EXPECT_EQ(out, expected) << "text [" << text << "]";
+  }
+}
+
+TEST(ReportColumns, LayoutsShareTheirFirstEightColumnsAndEndWithTheInvoiceTotal) {
+  const auto analytic = invoice::ReportColumns(invoice::kAnalyticLayout);
+  const auto synthetic = invoice::ReportColumns(invoice::kSyntheticLayout);
+  ASSERT_EQ(analytic.size(), 29u);
+  ASSERT_EQ(synthetic.size(), 23u);
+  EXPECT_TRUE(invoice::ReportColumns(2).empty());
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(analytic[i].header, synthetic[i].header);
+  }
+  for (std::size_t i = 0; i < synthetic.size(); ++i) {
+    EXPECT_EQ(synthetic[i].column, static_cast<int>(i) + 1);
+  }
+  EXPECT_EQ(analytic.back().node, &invoice::InvoiceReader::ValorTotNf);
+  EXPECT_EQ(synthetic.back().node, &invoice::InvoiceReader::ValorTotNf);
+  EXPECT_EQ(synthetic[7].rule, invoice::TextRule::kKeyTrimmed);
+  EXPECT_EQ(analytic[7].rule, invoice::TextRule::kKey);
+}
+
+// A worksheet that refuses to write one column of the data rows while armed, and otherwise
+// passes every call to the built-in server.
+class RefusingWorksheet : public sheet::Worksheet {
+ public:
+  explicit RefusingWorksheet(std::shared_ptr<sheet::Worksheet> inner) : inner_(std::move(inner)) {}
+  int refusedColumn = 0;
+  std::optional<int> UsedRangeColumnCount() override { return inner_->UsedRangeColumnCount(); }
+  void SetColumnWidth(int column, double width) override { inner_->SetColumnWidth(column, width); }
+  void SetColumnWidth(std::string_view letters, double width) override {
+    inner_->SetColumnWidth(letters, width);
+  }
+  void SetCellsHorizontalAlignment(int value) override {
+    inner_->SetCellsHorizontalAlignment(value);
+  }
+  void SetCell(int row, int column, std::string_view text) override {
+    if (row > 1 && column == refusedColumn && !text.empty()) {
+      throw sheet::Erro("célula recusada");
+    }
+    inner_->SetCell(row, column, text);
+  }
+  std::string CellText(int row, int column) override { return inner_->CellText(row, column); }
+
+ private:
+  std::shared_ptr<sheet::Worksheet> inner_;
+};
+
+struct ProcessorFixture : ::testing::Test {
+  TempFolder folder;
+  ScriptedView view;
+  invoice::InvoiceProcessor processor{sheet::MemoryServerFactory({','}), view};
+
+  std::string Write(const std::string& name, const std::string& xml) {
+    WriteFile(folder / name, xml);
+    return folder / name;
+  }
+};
+
+TEST_F(ProcessorFixture, EmptyPathOnlyWarns) {
+  EXPECT_FALSE(processor.PProcessarXML(""));
+  EXPECT_EQ(view.messages, std::vector<std::string>{"Alerta|64|Nome do arquivo inválido."});
+  EXPECT_EQ(processor.Leitor.XMLLeitor, nullptr);
+  EXPECT_FALSE(processor.Attached());
+  EXPECT_EQ(processor.Linha, 0);
+}
+
+TEST_F(ProcessorFixture, MalformedFirstFileStartsNoSpreadsheet) {
+  EXPECT_FALSE(processor.PProcessarXML(Write("a.xml", "<a><b></a>")));
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0].rfind("Ocorreu um erro: ", 0), 0u);
+  EXPECT_NE(view.messages[0].find("\r\nLine: 1\r\n<a><b></a>"), std::string::npos)
+      << view.messages[0];
+  EXPECT_FALSE(processor.Attached());
+}
+
+TEST_F(ProcessorFixture, UnreadableValueLeavesNoPartialRow) {
+  InvoiceFixture bad;
+  bad.totals["vProd"] = "<!-- revisar -->100.00";
+  ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml({}))));
+  EXPECT_FALSE(processor.PProcessarXML(Write("2.xml", AuthorisedInvoiceXml(bad))));
+  EXPECT_EQ(view.messages.back(),
+            "Ocorreu um erro: Element \"vProd\" does not contain a single text node");
+  for (int column = 1; column <= 29; ++column) {
+    EXPECT_EQ(processor.Planilha->CellText(3, column), "") << "column " << column;
+  }
+  EXPECT_EQ(processor.Linha, 3);
+  EXPECT_EQ(processor.UltimaLinha, 3);
+}
+
+TEST_F(ProcessorFixture, FailedCellWriteClearsTheCellsOfThatRow) {
+  ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml({}))));
+  auto refusing = std::make_shared<RefusingWorksheet>(processor.Planilha);
+  refusing->refusedColumn = 20;
+  processor.Planilha = refusing;
+  InvoiceFixture second;
+  second.nNF = "2";
+  EXPECT_FALSE(processor.PProcessarXML(Write("2.xml", AuthorisedInvoiceXml(second))));
+  EXPECT_EQ(view.messages.back(), "Ocorreu um erro: célula recusada");
+  for (int column = 1; column <= 29; ++column) {
+    EXPECT_EQ(refusing->CellText(3, column), "") << "column " << column;
+  }
+  EXPECT_EQ(refusing->CellText(1, 1), "Numero da NF-e/NFC-e");
+  refusing->refusedColumn = 0;
+  EXPECT_TRUE(processor.PProcessarXML(Write("3.xml", AuthorisedInvoiceXml(second))));
+  EXPECT_EQ(refusing->CellText(3, 1), "2");
+  EXPECT_EQ(processor.UltimaLinha, 4);
+}
+
+TEST_F(ProcessorFixture, WritesTheRowInTheChosenLayout) {
+  InvoiceFixture fixture;
+  fixture.chNFe = "35240305570714000825550010000000011000000013  ";
+  fixture.totals.erase("vFCPUFDest");
+  fixture.totals["vICMSUFDest"] = "1234.56";
+  view.layout = 1;
+  ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml(fixture))));
+  sheet::Worksheet& sheet = *processor.Planilha;
+  EXPECT_EQ(sheet.CellText(1, 11), "Valor do ICMS de Partilha para a UF do Destinatário");
+  EXPECT_EQ(sheet.CellText(2, 2), "Empresa Teste Ltda");
+  EXPECT_EQ(sheet.CellText(2, 7), "00");
+  EXPECT_EQ(sheet.CellText(2, 8), "35240305570714000825550010000000011000000013");
+  EXPECT_EQ(sheet.CellText(2, 11), "1234,56");
+  EXPECT_EQ(sheet.CellText(1, 24), "");
+  EXPECT_EQ(processor.Linha, 3);
+  EXPECT_EQ(view.position, 1);
+}
+
+}  // namespace

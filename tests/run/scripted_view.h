@@ -1,0 +1,98 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/main_view.h"
+
+// A main window without widgets: it keeps the field texts and control states, answers every box
+// from a script and logs every call in order.
+class ScriptedView : public app::MainView {
+ public:
+  std::string folder, report;
+  int layout = 0;
+  int position = 0, maximum = 0;
+  bool fieldsEnabled = false, progressVisible = false;
+  std::vector<std::string> log;       // every call, in order
+  std::vector<std::string> messages;  // message boxes ("caption|flags|text"), dialogs ("text")
+  std::vector<int> positionsSet;
+  std::deque<int> answers;  // answers of Yes/No boxes; No when empty
+  std::deque<std::optional<std::string>> folders, saveFiles;
+  std::vector<app::SaveDialogOptions> saveOptions;
+  std::vector<std::string> opened;
+  std::function<void()> onMessage;  // called at every box, to look at the state during a run
+
+  int LayoutIndex() override { return layout; }
+  int ProgressPosition() override { return position; }
+  void SetProgressPosition(int p) override {
+    position = std::min(p, maximum);
+    positionsSet.push_back(p);
+    log.push_back("position " + std::to_string(p));
+  }
+  int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+    Record(caption + "|" + std::to_string(flags) + "|" + text);
+    if (flags == 36 && !answers.empty()) {
+      const int answer = answers.front();
+      answers.pop_front();
+      return answer;
+    }
+    return flags == 36 ? 7 : 1;
+  }
+  void ShowMessage(const std::string& text) override { Record(text); }
+  std::string CaminhoXML() override { return folder; }
+  std::string CaminhoExcel() override { return report; }
+  void SetCaminhoXML(const std::string& text) override { folder = text; }
+  void SetCaminhoExcel(const std::string& text) override { report = text; }
+  void PHabilitaCampos(bool enabled) override {
+    fieldsEnabled = enabled;
+    log.push_back(enabled ? "enable" : "disable");
+  }
+  void PLimpaCampos() override {
+    report.clear();
+    folder.clear();
+    layout = 0;
+    log.push_back("clear");
+  }
+  void SetProgressVisible(bool visible) override {
+    progressVisible = visible;
+    log.push_back(visible ? "show progress" : "hide progress");
+  }
+  void SetProgressMaximum(int m) override {
+    maximum = m;
+    log.push_back("maximum " + std::to_string(m));
+  }
+  void ShowError(const std::string& message) override { Record("error|" + message); }
+  void OpenWithShell(const std::string& path) override {
+    opened.push_back(path);
+    log.push_back("open " + path);
+  }
+  std::optional<std::string> ChooseFolder(const std::string& title) override {
+    log.push_back("choose folder " + title);
+    return Next(folders);
+  }
+  std::optional<std::string> ChooseSaveFile(const app::SaveDialogOptions& options) override {
+    saveOptions.push_back(options);
+    log.push_back("choose save file");
+    return Next(saveFiles);
+  }
+
+ private:
+  void Record(const std::string& message) {
+    messages.push_back(message);
+    log.push_back("message " + message);
+    if (onMessage) {
+      onMessage();
+    }
+  }
+  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue) {
+    if (queue.empty()) {
+      return std::nullopt;
+    }
+    auto next = queue.front();
+    queue.pop_front();
+    return next;
+  }
+};
