@@ -23,10 +23,11 @@ struct ColumnTotals {
 // The simple message dialog, as the totals need it.
 using ShowMessage = std::function<void(const std::string& text)>;
 
-// Sums the cells of Coluna from LinhaInicial to LinhaFinal (inclusive) as the worksheet returns
-// them into Soma; nothing is read when LinhaFinal < LinhaInicial. Empty cells add nothing; a
-// cell that does not parse, or whose addition would leave Soma's range, adds nothing and is
-// reported through showMessage. Errors of the worksheet propagate.
+// Sets Soma to zero, then adds the cells of Coluna from LinhaInicial to LinhaFinal (inclusive)
+// as the worksheet returns them, with every "," read as "."; nothing is read when LinhaFinal <
+// LinhaInicial. Empty cells add nothing; a cell that does not parse, or whose addition would
+// leave Soma's range, adds nothing and is reported through showMessage as "Erro ao converter "
+// + its text with points + " para um número.". Errors of the worksheet propagate.
 void CalcularSomaColuna(Worksheet& planilha, int Coluna, int LinhaInicial, int LinhaFinal,
                         Currency& Soma, const ShowMessage& showMessage);
 

@@ -30,10 +30,12 @@ class Currency {
   std::int64_t count_ = 0;
 };
 
-// Parses a cell text in the accepted number form (leading and trailing spaces, optional sign,
-// digits with an optional "." and fraction, optional exponent) with "." as decimal point,
-// independent of the process locale. nullopt when the text is not in that form or the value is
-// outside a double's range.
+// Parses a cell text with "." as decimal point, independent of the process locale. Accepted:
+// any spaces (' ' only), an optional "+" or "-", digits with an optional "." and further digits
+// where at least one digit or the point is present ("1.", ".5" and a bare "." for zero are
+// accepted), an optional "e"/"E" with an optional sign and at least one digit, any spaces.
+// nullopt for anything else (empty text, "inf", "nan", hex, tabs) and for a value outside a
+// double's range: too large, or non-zero and too small even for a subnormal.
 std::optional<double> ParseCellNumber(std::string_view text);
 
 }  // namespace sheet

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sheet/erro.h"
+#include "sheet/server.h"
+
+namespace totals_test {
+
+// A worksheet of text cells that records every read and write, and can fail one read.
+class FakeWorksheet : public sheet::Worksheet {
+ public:
+  struct Cell {
+    int row;
+    int column;
+    friend auto operator<=>(const Cell&, const Cell&) = default;
+  };
+  struct Write {
+    int row;
+    int column;
+    std::string text;
+    friend bool operator==(const Write&, const Write&) = default;
+  };
+
+  std::map<Cell, std::string> cells;
+  std::vector<Cell> reads;
+  std::vector<Write> writes;
+  std::optional<Cell> failingRead;
+
+  std::optional<int> UsedRangeColumnCount() override { return std::nullopt; }
+  void SetColumnWidth(int, double) override {}
+  void SetColumnWidth(std::string_view, double) override {}
+  void SetCellsHorizontalAlignment(int) override {}
+
+  void SetCell(int row, int column, std::string_view text) override {
+    writes.push_back({row, column, std::string(text)});
+    cells[{row, column}] = std::string(text);
+  }
+
+  std::string CellText(int row, int column) override {
+    reads.push_back({row, column});
+    if (failingRead && failingRead->row == row && failingRead->column == column) {
+      throw sheet::Erro("Falha ao ler a célula");
+    }
+    const auto found = cells.find({row, column});
+    return found == cells.end() ? std::string() : found->second;
+  }
+
+  // The writes made to one row, in the order they were made.
+  std::vector<Write> WritesToRow(int row) const {
+    std::vector<Write> result;
+    for (const Write& write : writes) {
+      if (write.row == row) {
+        result.push_back(write);
+      }
+    }
+    return result;
+  }
+};
+
+}  // namespace totals_test
