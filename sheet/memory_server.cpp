@@ -1,1 +1,185 @@
+#include "sheet/memory_server.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sheet/cell_entry.h"
+#include "sheet/cell_store.h"
+#include "sheet/column_letters.h"
+#include "sheet/column_widths.h"
+#include "sheet/erro.h"
+#include "sheet/sheet_limits.h"
+#include "sheet/xlsx_writer.h"
+
+namespace sheet {
+namespace {
+
+// HorizontalAlignment's value for centred; other values are kept but save as the default.
+constexpr int kCentred = 3;
+
+// Shared by an application and every workbook and worksheet it made, so that after Quit none of
+// them acts on the closed server.
+struct ServerState {
+  NumberSettings settings;
+  bool quit = false;
+
+  void CheckRunning() const {
+    if (quit) {
+      throw Erro("O aplicativo de planilha foi encerrado.");
+    }
+  }
+};
+
+void CheckRow(int row) {
+  if (row < 1 || row > kMaxRows) {
+    throw Erro("A linha " + std::to_string(row) + " está fora da planilha (de 1 a " +
+               std::to_string(kMaxRows) + ").");
+  }
+}
+
+void CheckColumn(int column) {
+  if (column < 1 || column > kMaxColumns) {
+    throw Erro("A coluna " + std::to_string(column) + " está fora da planilha (de 1 a " +
+               std::to_string(kMaxColumns) + ").");
+  }
+}
+
+class MemoryWorksheet final : public Worksheet {
+ public:
+  explicit MemoryWorksheet(std::shared_ptr<const ServerState> state) : state_(std::move(state)) {}
+
+  // An empty sheet's used range is its first cell, one column wide.
+  std::optional<int> UsedRangeColumnCount() override {
+    state_->CheckRunning();
+    const auto used = cells_.UsedColumns();
+    if (!used) {
+      return 1;
+    }
+    return used->second - used->first + 1;
+  }
+
+  void SetColumnWidth(int column, double width) override {
+    state_->CheckRunning();
+    CheckColumn(column);
+    if (!(width >= 0.0 && width <= kMaxColumnWidth)) {
+      throw Erro("Largura de coluna inválida: use de 0 a 255 caracteres.");
+    }
+    widths_.Set(column, width);
+  }
+
+  void SetColumnWidth(std::string_view letters, double width) override {
+    state_->CheckRunning();
+    const std::optional<int> column = ColumnNumberFromLetters(letters);
+    if (!column) {
+      throw Erro("A coluna \"" + std::string(letters) + "\" não existe: use as letras de A a XFD.");
+    }
+    SetColumnWidth(*column, width);
+  }
+
+  void SetCellsHorizontalAlignment(int value) override {
+    state_->CheckRunning();
+    alignment_ = value;
+  }
+
+  void SetCell(int row, int column, std::string_view text) override {
+    state_->CheckRunning();
+    CheckRow(row);
+    CheckColumn(column);
+    cells_.Set(row, column, EnterCellText(text, state_->settings.decimalSeparator));
+  }
+
+  std::string CellText(int row, int column) override {
+    state_->CheckRunning();
+    CheckRow(row);
+    CheckColumn(column);
+    return CellValueText(cells_.Get(row, column), state_->settings.decimalSeparator);
+  }
+
+  void Save(const std::string& path) const {
+    SaveXlsx({cells_, widths_, alignment_ == kCentred}, path);
+  }
+
+  // Drops the content once the server is closed: nothing can reach it any more.
+  void Release() {
+    cells_.Clear();
+    widths_.Clear();
+  }
+
+ private:
+  std::shared_ptr<const ServerState> state_;
+  CellStore cells_;
+  ColumnWidths widths_;
+  int alignment_ = 0;
+};
+
+class MemoryWorkbook final : public Workbook {
+ public:
+  explicit MemoryWorkbook(std::shared_ptr<const ServerState> state)
+      : state_(state), worksheet_(std::make_shared<MemoryWorksheet>(std::move(state))) {}
+
+  std::shared_ptr<Worksheet> Worksheets(int index) override {
+    state_->CheckRunning();
+    if (index != 1) {
+      throw Erro("A pasta de trabalho não tem a planilha " + std::to_string(index) + ".");
+    }
+    return worksheet_;
+  }
+
+  void SaveAs(const std::string& path) override {
+    state_->CheckRunning();
+    worksheet_->Save(path);
+  }
+
+  void Release() { worksheet_->Release(); }
+
+ private:
+  std::shared_ptr<const ServerState> state_;
+  std::shared_ptr<MemoryWorksheet> worksheet_;
+};
+
+class MemoryApplication final : public Application {
+ public:
+  explicit MemoryApplication(NumberSettings settings)
+      : state_(std::make_shared<ServerState>(ServerState{settings})) {}
+
+  // The built-in server has no window to show, so it stays hidden whatever is asked.
+  void SetVisible(bool) override { state_->CheckRunning(); }
+
+  std::shared_ptr<Workbook> WorkbooksAdd() override {
+    state_->CheckRunning();
+    workbooks_.push_back(std::make_shared<MemoryWorkbook>(state_));
+    return workbooks_.back();
+  }
+
+  std::shared_ptr<Workbook> Workbooks(int index) override {
+    state_->CheckRunning();
+    if (index < 1 || static_cast<std::size_t>(index) > workbooks_.size()) {
+      throw Erro("Não existe a pasta de trabalho " + std::to_string(index) + ".");
+    }
+    return workbooks_[static_cast<std::size_t>(index - 1)];
+  }
+
+  void Quit() override {
+    state_->CheckRunning();
+    state_->quit = true;
+    for (const auto& workbook : workbooks_) {
+      workbook->Release();
+    }
+    workbooks_.clear();
+  }
+
+ private:
+  std::shared_ptr<ServerState> state_;
+  std::vector<std::shared_ptr<MemoryWorkbook>> workbooks_;
+};
+
+}  // namespace
+
+ApplicationFactory MemoryServerFactory(NumberSettings settings) {
+  return [settings]() -> std::shared_ptr<Application> {
+    return std::make_shared<MemoryApplication>(settings);
+  };
+}
+
+}  // namespace sheet

@@ -1,0 +1,259 @@
+#include "sheet/cell_entry.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "sheet/erro.h"
+#include "sheet/sheet_limits.h"
+
+namespace sheet {
+namespace {
+
+// A double keeps every decimal of at most 15 significant digits through a round trip.
+constexpr int kMaxSignificantDigits = 15;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Length as a spreadsheet counts it: UTF-16 code units of the UTF-8 text. Every byte that
+// starts a character counts one unit, and a four-byte sequence (outside the BMP) one more.
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) {
+      ++units;
+    }
+    if (byte >= 0xF0) {
+      ++units;
+    }
+  }
+  return units;
+}
+
+void CheckTextLength(std::string_view text) {
+  // Each code unit takes at least one byte, so shorter byte strings need no count.
+  if (text.size() <= static_cast<std::size_t>(kMaxCellTextLength)) {
+    return;
+  }
+  // No valid UTF-8 text of that many code units takes more than three bytes per unit; the byte
+  // bound also stops malformed sequences that count as few units.
+  constexpr std::size_t kMaxBytes = 3 * static_cast<std::size_t>(kMaxCellTextLength);
+  if (Utf16Length(text) > static_cast<std::size_t>(kMaxCellTextLength) || text.size() > kMaxBytes) {
+    throw Erro("O texto é maior do que uma célula comporta (" + std::to_string(kMaxCellTextLength) +
+               " caracteres).");
+  }
+}
+
+// The number that typed denotes in the typed-number form, or false when typed is not in that
+// form or its value would lose digits or range as a double.
+bool ParseTypedNumber(std::string_view typed, char decimalSeparator, double& number) {
+  std::size_t i = 0;
+  const std::size_t n = typed.size();
+  if (i < n && typed[i] == '-') {
+    ++i;
+  }
+  if (i == n || !IsDigit(typed[i])) {
+    return false;
+  }
+  if (typed[i] == '0') {
+    ++i;
+  } else {
+    while (i < n && IsDigit(typed[i])) {
+      ++i;
+    }
+  }
+  if (i < n) {
+    if (typed[i] != decimalSeparator) {
+      return false;
+    }
+    ++i;
+    if (i == n) {
+      return false;
+    }
+    while (i < n && IsDigit(typed[i])) {
+      ++i;
+    }
+    if (i != n) {
+      return false;
+    }
+  }
+
+  // Significant digits run from the first non-zero digit to the last non-zero one.
+  std::size_t first = std::string_view::npos;
+  std::size_t last = 0;
+  std::size_t digitsBetween = 0;
+  std::size_t digitsSeen = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!IsDigit(typed[k])) {
+      continue;
+    }
+    ++digitsSeen;
+    if (typed[k] != '0') {
+      if (first == std::string_view::npos) {
+        first = digitsSeen;
+      }
+      last = digitsSeen;
+    }
+  }
+  if (first != std::string_view::npos) {
+    digitsBetween = last - first + 1;
+  }
+  if (digitsBetween > static_cast<std::size_t>(kMaxSignificantDigits)) {
+    return false;
+  }
+
+  std::string plain(typed);
+  if (decimalSeparator != '.') {
+    for (char& c : plain) {
+      if (c == decimalSeparator) {
+        c = '.';
+      }
+    }
+  }
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (ec != std::errc() || end != plain.data() + plain.size()) {
+    return false;
+  }
+  if (digitsBetween == 0) {
+    number = 0.0;  // "-0" and "0,000" are plain zero.
+    return true;
+  }
+  if (!std::isnormal(value)) {
+    return false;  // Too large or too small for a double: keep the digits as text.
+  }
+  number = value;
+  return true;
+}
+
+// Writes digits with a decimal point after pointAfter of them (pointAfter may exceed the digit
+// count, then zeros follow, or be zero or below, then "0," and zeros lead).
+void AppendPositional(std::string& out, std::string_view digits, int pointAfter,
+                      char decimalSeparator) {
+  const int count = static_cast<int>(digits.size());
+  if (pointAfter <= 0) {
+    out += '0';
+    out += decimalSeparator;
+    out.append(static_cast<std::size_t>(-pointAfter), '0');
+    out += digits;
+    return;
+  }
+  if (pointAfter >= count) {
+    out += digits;
+    out.append(static_cast<std::size_t>(pointAfter - count), '0');
+    return;
+  }
+  out += digits.substr(0, static_cast<std::size_t>(pointAfter));
+  out += decimalSeparator;
+  out += digits.substr(static_cast<std::size_t>(pointAfter));
+}
+
+// The significant digits of a non-zero number, without trailing zeros, and the decimal
+// exponent of the first of them.
+struct ScientificForm {
+  std::string digits;
+  int exponent = 0;
+};
+
+ScientificForm ParseScientific(const char* begin, const char* end) {
+  const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+  const std::size_t ePos = text.find('e');
+  ScientificForm form;
+  for (char c : text.substr(0, ePos)) {
+    if (IsDigit(c)) {
+      form.digits += c;
+    }
+  }
+  while (form.digits.size() > 1 && form.digits.back() == '0') {
+    form.digits.pop_back();
+  }
+  const std::string_view exponent = text.substr(ePos + 1);
+  const char* exponentBegin = exponent.data() + (exponent.front() == '+' ? 1 : 0);
+  std::from_chars(exponentBegin, exponent.data() + exponent.size(), form.exponent);
+  return form;
+}
+
+// Without a precision, to_chars gives the shortest form that reads back as the same double.
+ScientificForm ShortestScientific(double value) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  return ParseScientific(buffer, result.ptr);
+}
+
+ScientificForm ScientificWithDigits(double value, int significantDigits) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::scientific, significantDigits - 1);
+  return ParseScientific(buffer, result.ptr);
+}
+
+}  // namespace
+
+CellValue EnterCellText(std::string_view typed, char decimalSeparator) {
+  if (typed.empty()) {
+    return {};
+  }
+  if (typed.front() == '\'') {
+    const std::string_view rest = typed.substr(1);
+    CheckTextLength(rest);
+    return {CellKind::QuotedText, 0.0, rest};
+  }
+  double number = 0.0;
+  if (ParseTypedNumber(typed, decimalSeparator, number)) {
+    return {CellKind::Number, number, {}};
+  }
+  CheckTextLength(typed);
+  return {CellKind::Text, 0.0, typed};
+}
+
+std::string CellValueText(const CellValue& value, char decimalSeparator) {
+  switch (value.kind) {
+    case CellKind::Number:
+      return FormatCellNumber(value.number, decimalSeparator);
+    case CellKind::Text:
+    case CellKind::QuotedText:
+      return std::string(value.text);
+    case CellKind::Empty:
+      break;
+  }
+  return {};
+}
+
+std::string FormatCellNumber(double value, char decimalSeparator) {
+  if (value == 0.0 || !std::isfinite(value)) {
+    return "0";
+  }
+  ScientificForm form = ShortestScientific(value);
+  if (form.digits.size() > static_cast<std::size_t>(kMaxSignificantDigits)) {
+    form = ScientificWithDigits(value, kMaxSignificantDigits);
+  }
+
+  std::string out;
+  if (value < 0) {
+    out += '-';
+  }
+  if (form.exponent < -4 || form.exponent >= kMaxSignificantDigits) {
+    out += form.digits.front();
+    if (form.digits.size() > 1) {
+      out += decimalSeparator;
+      out.append(form.digits, 1);
+    }
+    out += 'E';
+    out += form.exponent < 0 ? '-' : '+';
+    const int magnitude = form.exponent < 0 ? -form.exponent : form.exponent;
+    if (magnitude < 10) {
+      out += '0';
+    }
+    out += std::to_string(magnitude);
+    return out;
+  }
+  AppendPositional(out, form.digits, form.exponent + 1, decimalSeparator);
+  return out;
+}
+
+}  // namespace sheet

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sheet {
+
+// What a cell holds. QuotedText is a text typed behind an apostrophe: the same text to a reader,
+// but marked so that a number-looking code is not flagged as a number stored as text.
+enum class CellKind : std::uint8_t { Empty, Number, Text, QuotedText };
+
+// A cell's content: number is meaningful for Number, text for Text and QuotedText (it never
+// includes the apostrophe). The text is a view; it lives as long as what it was taken from.
+struct CellValue {
+  CellKind kind = CellKind::Empty;
+  double number = 0.0;
+  std::string_view text;
+};
+
+// The value a spreadsheet makes of a text typed into a cell, with decimalSeparator (',' or '.')
+// as the user's decimal separator:
+//  - "" leaves the cell empty;
+//  - "'rest" is the text rest (possibly empty), never a number;
+//  - an optional "-", then "0" or a digit 1-9 followed by digits, then optionally the separator
+//    and one or more digits, with at most 15 significant digits and a value a double holds
+//    without loss of range, is a number (so "-0" is 0);
+//  - anything else is the text itself, unchanged ("00", dates, 16-digit numbers, "1.234,56").
+// The result's text views into typed. Raises Erro when the text exceeds a cell's 32,767
+// characters.
+CellValue EnterCellText(std::string_view typed, char decimalSeparator);
+
+// A cell's value taken as text in the user's number settings: "" for an empty cell, the text
+// itself for a text, FormatCellNumber for a number.
+std::string CellValueText(const CellValue& value, char decimalSeparator);
+
+// A number as a spreadsheet shows it read as text: the shortest decimal form that reads back as
+// the same double, cut to 15 significant digits when it needs more; decimalSeparator, no
+// grouping; exponent form ("1E+15", "1,5E-07") only when the decimal exponent is below -4 or 15
+// and above.
+std::string FormatCellNumber(double value, char decimalSeparator);
+
+}  // namespace sheet

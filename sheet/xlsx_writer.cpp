@@ -1,0 +1,249 @@
+#include "sheet/xlsx_writer.h"
+
+#include <locale.h>
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "sheet/column_letters.h"
+#include "sheet/replacement_file.h"
+#include "sheet/save_errors.h"
+#include "sheet/sheet_limits.h"
+
+namespace sheet {
+namespace {
+
+constexpr const char* kSheetName = "Planilha1";
+
+// The library prints numbers with the thread's numeric locale, and a desktop application sets
+// that from the environment: under a comma-decimal locale the file would hold "1234,56" and be
+// unreadable. The "C" locale is made current for this thread only, for the duration of a save.
+class CLocaleScope {
+ public:
+  explicit CLocaleScope(const std::string& path)
+      : cLocale_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
+    if (cLocale_ == static_cast<locale_t>(nullptr)) {
+      throw SaveFailure(path, SystemReason(errno));
+    }
+    previous_ = ::uselocale(cLocale_);
+  }
+  ~CLocaleScope() {
+    ::uselocale(previous_);
+    ::freelocale(cLocale_);
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t cLocale_;
+  locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
+// Owns the library's workbook until it is closed; dropped unclosed, it is freed unwritten.
+struct WorkbookDeleter {
+  void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+};
+using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookDeleter>;
+
+// The library's error, with the system's reason when the library left one in errno.
+std::string LibraryReason(lxw_error error, int errorNumber) {
+  std::string reason = "falha ao gerar o arquivo (" + std::string(lxw_strerror(error)) + ")";
+  if (errorNumber != 0) {
+    reason += ": " + SystemReason(errorNumber);
+  }
+  return reason;
+}
+
+// The cells holding apostrophe texts, as the space-separated ranges of a cell reference list,
+// joining runs of consecutive rows in each column into one range.
+class QuotedTextRanges {
+ public:
+  void Add(int row, int column) {
+    const auto index = static_cast<std::size_t>(column - 1);
+    if (index >= runs_.size()) {
+      runs_.resize(index + 1);
+    }
+    Run& run = runs_[index];
+    if (run.first != 0 && run.last == row - 1) {
+      run.last = row;
+      return;
+    }
+    Flush(column, run);
+    run = {row, row};
+  }
+  std::string Finish() {
+    for (std::size_t index = 0; index < runs_.size(); ++index) {
+      Flush(static_cast<int>(index) + 1, runs_[index]);
+    }
+    return std::move(ranges_);
+  }
+
+ private:
+  struct Run {
+    int first = 0;
+    int last = 0;
+  };
+  void Flush(int column, const Run& run) {
+    if (run.first == 0) {
+      return;
+    }
+    if (!ranges_.empty()) {
+      ranges_ += ' ';
+    }
+    const std::string letters = ColumnLetters(column);
+    ranges_ += letters + std::to_string(run.first);
+    if (run.last != run.first) {
+      ranges_ += ':' + letters + std::to_string(run.last);
+    }
+  }
+  std::vector<Run> runs_;
+  std::string ranges_;
+};
+
+// A zip entry above 4 GiB needs the ZIP64 extensions, which some readers warn about, so they are
+// used only when the sheet's XML might reach that size: a generous bound per cell plus the
+// texts, which escaping may multiply.
+bool MayNeedZip64(const CellStore& cells) {
+  constexpr std::uint64_t kBytesPerCell = 160;
+  constexpr std::uint64_t kEscapeFactor = 6;
+  constexpr std::uint64_t kLimit = std::uint64_t{3} << 30;
+  std::uint64_t estimate = kEscapeFactor * cells.TextBytesHeld();
+  for (int row = 1; row <= cells.RowCount(); ++row) {
+    estimate += kBytesPerCell * static_cast<std::uint64_t>(cells.RowWidth(row));
+  }
+  return estimate > kLimit;
+}
+
+class SheetWriter {
+ public:
+  SheetWriter(const WorksheetContents& sheet, const std::string& path)
+      : sheet_(sheet), path_(path) {}
+
+  void Write(const std::string& tempPath, const std::string& folder) {
+    std::string scratchFolder = folder;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = scratchFolder.data();
+    options.use_zip64 = MayNeedZip64(sheet_.cells) ? LXW_TRUE : LXW_FALSE;
+    errno = 0;
+    WorkbookHandle workbook(workbook_new_opt(tempPath.c_str(), &options));
+    if (!workbook) {
+      throw SaveFailure(path_, LibraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED, errno));
+    }
+    errno = 0;
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook.get(), kSheetName);
+    if (worksheet == nullptr) {
+      throw SaveFailure(path_, LibraryReason(LXW_ERROR_CREATING_TMPFILE, errno));
+    }
+    SetProperties(workbook.get());
+    lxw_format* format = nullptr;
+    if (sheet_.centred) {
+      format = workbook_add_format(workbook.get());
+      format_set_align(format, LXW_ALIGN_CENTER);
+    }
+    SetColumns(worksheet, format);
+    WriteCells(worksheet, format);
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook.release());
+    Check(closed);
+  }
+
+ private:
+  void Check(lxw_error error) const {
+    if (error != LXW_NO_ERROR) {
+      throw SaveFailure(path_, LibraryReason(error, errno));
+    }
+  }
+
+  void SetProperties(lxw_workbook* workbook) const {
+    std::string title = std::filesystem::path(path_).stem().string();
+    lxw_doc_properties properties{};
+    properties.title = title.data();
+    Check(workbook_set_properties(workbook, &properties));
+  }
+
+  // Columns with the same width and style form one range; ranges must not overlap. A centred
+  // sheet styles every column up to XFD, so cells typed later into the file are centred too.
+  void SetColumns(lxw_worksheet* worksheet, lxw_format* format) const {
+    // Styled columns make the library widen the sheet's recorded dimension to them, which would
+    // announce 16,384 columns to streaming readers; the dimension must cover the cells alone.
+    const lxw_row_t rowMin = worksheet->dim_rowmin;
+    const lxw_row_t rowMax = worksheet->dim_rowmax;
+    const lxw_col_t colMin = worksheet->dim_colmin;
+    const lxw_col_t colMax = worksheet->dim_colmax;
+
+    const ColumnWidths& widths = sheet_.widths;
+    const int last = format != nullptr ? kMaxColumns : widths.LastSetColumn();
+    int first = 1;
+    while (first <= last) {
+      const std::optional<double> width = widths.Get(first);
+      int end = first;
+      while (end < last && widths.Get(end + 1) == width) {
+        ++end;
+      }
+      if (width || format != nullptr) {
+        Check(worksheet_set_column(worksheet, static_cast<lxw_col_t>(first - 1),
+                                   static_cast<lxw_col_t>(end - 1),
+                                   width.value_or(LXW_DEF_COL_WIDTH), format));
+      }
+      first = end + 1;
+    }
+
+    worksheet->dim_rowmin = rowMin;
+    worksheet->dim_rowmax = rowMax;
+    worksheet->dim_colmin = colMin;
+    worksheet->dim_colmax = colMax;
+  }
+
+  // Rows go out in ascending order, as the constant-memory mode requires.
+  void WriteCells(lxw_worksheet* worksheet, lxw_format* format) const {
+    const CellStore& cells = sheet_.cells;
+    QuotedTextRanges quoted;
+    std::string text;
+    for (int row = 1; row <= cells.RowCount(); ++row) {
+      const auto sheetRow = static_cast<lxw_row_t>(row - 1);
+      const int width = cells.RowWidth(row);
+      for (int column = 1; column <= width; ++column) {
+        const CellValue value = cells.Get(row, column);
+        const auto sheetColumn = static_cast<lxw_col_t>(column - 1);
+        switch (value.kind) {
+          case CellKind::Empty:
+            break;
+          case CellKind::Number:
+            Check(worksheet_write_number(worksheet, sheetRow, sheetColumn, value.number, format));
+            break;
+          case CellKind::QuotedText:
+            quoted.Add(row, column);
+            [[fallthrough]];
+          case CellKind::Text:
+            text.assign(value.text);
+            Check(worksheet_write_string(worksheet, sheetRow, sheetColumn, text.c_str(), format));
+            break;
+        }
+      }
+    }
+    const std::string ranges = quoted.Finish();
+    if (!ranges.empty()) {
+      Check(worksheet_ignore_errors(worksheet, LXW_IGNORE_NUMBER_STORED_AS_TEXT, ranges.c_str()));
+    }
+  }
+
+  const WorksheetContents& sheet_;
+  const std::string& path_;
+};
+
+}  // namespace
+
+void SaveXlsx(const WorksheetContents& sheet, const std::string& path) {
+  ReplacementFile file(path);
+  {
+    CLocaleScope cLocale(path);
+    SheetWriter(sheet, path).Write(file.TempPath(), file.Folder());
+  }
+  file.Commit();
+}
+
+}  // namespace sheet

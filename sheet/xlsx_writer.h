@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "sheet/cell_store.h"
+#include "sheet/column_widths.h"
+
+namespace sheet {
+
+// What a saved worksheet holds: its cells, its column widths, and whether the whole sheet is
+// centred (every written cell and the default of every column).
+struct WorksheetContents {
+  const CellStore& cells;
+  const ColumnWidths& widths;
+  bool centred = false;
+};
+
+// Saves the worksheet as the one sheet "Planilha1" of an Office Open XML workbook at path,
+// whatever its extension: numbers as numbers, texts as texts (apostrophe texts without the
+// "number stored as text" warning), the column widths, the alignment, the file's title taken from
+// its name. Numbers are written in the file's own notation whatever the process locale. The file
+// is written beside path and renamed over it only when complete. Raises Erro naming path and the
+// reason; a file already at path is then left untouched.
+void SaveXlsx(const WorksheetContents& sheet, const std::string& path);
+
+}  // namespace sheet
