@@ -1,1 +1,95 @@
+#include "invoice/invoice_reader.h"
 
+#include <utility>
+
+#include "sheet/erro.h"
+
+namespace invoice {
+namespace {
+
+constexpr const char* kSemProtocolo = "O arquivo não contém o protocolo de autorização (protNFe).";
+constexpr const char* kSemInfProt =
+    "O protocolo de autorização (protNFe) do arquivo não contém os dados da autorização "
+    "(infProt).";
+
+}  // namespace
+
+void InvoiceReader::Load(const std::string& path) {
+  if (!XMLLeitor) {
+    XMLLeitor = std::make_unique<XmlDocument>();
+  }
+  // The handles point into the tree that this load discards; emptying them now means a stale one
+  // reads as empty instead of touching freed memory.
+  std::unique_ptr<XmlDocument> leitor = std::move(XMLLeitor);
+  *this = InvoiceReader();
+  XMLLeitor = std::move(leitor);
+  XMLLeitor->Load(path);
+}
+
+void InvoiceReader::PLocalizaTagsXML() {
+  XmlElement raiz = XMLLeitor ? XMLLeitor->DocumentElement() : XmlElement();
+
+  LocalXML = raiz.ChildByName("NFe").ChildByName("infNFe");
+  NodePai = raiz.FindChildByName("protNFe");
+  if (!NodePai) {
+    throw sheet::Erro(kSemProtocolo);
+  }
+  NodeSec = NodePai.FindChildByName("infProt");
+  if (!NodeSec) {
+    throw sheet::Erro(kSemInfProt);
+  }
+  LocalXMLide = LocalXML.ChildByName("ide");
+  LocalXMLemit = LocalXML.ChildByName("emit");
+  LocalICMSTot = LocalXML.ChildByName("total").ChildByName("ICMSTot");
+  // child-by-name takes the first det only; later items never count.
+  LocalDetItemICMS = LocalXML.ChildByName("det").ChildByName("imposto").ChildByName("ICMS");
+  LocalDetItemPIS =
+      LocalXML.ChildByName("det").ChildByName("imposto").ChildByName("PIS").ChildByName("PISOutr");
+  LocalDetItemICMS00 = LocalDetItemICMS.FindChildByName("ICMS00");
+  LocalDetItemICMS40 = LocalDetItemICMS.FindChildByName("ICMS40");
+  LocalDetItemICMS41 = LocalDetItemICMS.FindChildByName("ICMS41");
+  LocalDetItemICMS60 = LocalDetItemICMS.FindChildByName("ICMS60");
+  LocalDetItemICMS70 = LocalDetItemICMS.FindChildByName("ICMS70");
+
+  // The CST of PISOutr unless one of the five ICMS groups is present, in this order of priority.
+  CSTNode = LocalDetItemPIS.ChildByName("CST");
+  for (XmlElement grupo : {LocalDetItemICMS70, LocalDetItemICMS00, LocalDetItemICMS40,
+                           LocalDetItemICMS41, LocalDetItemICMS60}) {
+    if (grupo) {
+      CSTNode = grupo.ChildByName("CST");
+      break;
+    }
+  }
+
+  NumNFXML = LocalXMLide.ChildByName("nNF");
+  NomeEmpresa = LocalXMLemit.ChildByName("xNome");
+  ModeloXML = LocalXMLide.ChildByName("mod");
+  SerieXML = LocalXMLide.ChildByName("serie");
+  DataEmissao = LocalXMLide.ChildByName("dhEmi");
+  UFXML = LocalXMLemit.ChildByName("enderEmit").ChildByName("UF");
+  ChaveNF = NodeSec.ChildByName("chNFe");
+
+  BaseCalculo = LocalICMSTot.ChildByName("vBC");
+  ValorICMS = LocalICMSTot.ChildByName("vICMS");
+  ValorICMSDesonerado = LocalICMSTot.ChildByName("vICMSDeson");
+  ValorFCP = LocalICMSTot.ChildByName("vFCPUFDest");
+  ValorICMSUFdest = LocalICMSTot.ChildByName("vICMSUFDest");
+  ValorICMSUFret = LocalICMSTot.ChildByName("vICMSUFRemet");
+  ValorBCICMSST = LocalICMSTot.ChildByName("vFCP");
+  ValorFundoPO = LocalICMSTot.ChildByName("vBCST");
+  ValorTotICMSST = LocalICMSTot.ChildByName("vST");
+  ValorFCPSTRet = LocalICMSTot.ChildByName("vFCPSTRet");
+  ValorProduto = LocalICMSTot.ChildByName("vProd");
+  ValorTotFrete = LocalICMSTot.ChildByName("vFrete");
+  ValorTotSeguro = LocalICMSTot.ChildByName("vSeg");
+  ValorTotDesc = LocalICMSTot.ChildByName("vDesc");
+  ValorII = LocalICMSTot.ChildByName("vII");
+  ValorTotIPI = LocalICMSTot.ChildByName("vIPI");
+  ValorTotIPIDevol = LocalICMSTot.ChildByName("vIPIDevol");
+  ValorTotPIS = LocalICMSTot.ChildByName("vPIS");
+  ValorTotConfins = LocalICMSTot.ChildByName("vCOFINS");
+  ValorTotOutros = LocalICMSTot.ChildByName("vOutro");
+  ValorTotNf = LocalICMSTot.ChildByName("vNF");
+}
+
+}  // namespace invoice

@@ -11,29 +11,31 @@ namespace invoice {
 // the empty handle until the first location; each location replaces them for the current file.
 class InvoiceReader {
  public:
-  // Loads path into XMLLeitor, creating it on the first call. Raises sheet::Erro as
+  // Empties every member of the located-node set (they point into the tree being discarded),
+  // then loads path into XMLLeitor, creating it on the first call. Raises sheet::Erro as
   // XmlDocument::Load does.
   void Load(const std::string& path);
 
   // Fills the located-node set from the loaded document. Raises sheet::Erro when the root has no
-  // protNFe or protNFe has no infProt; any other missing element reads as empty text.
+  // protNFe (also when no document is loaded) or protNFe has no infProt; any other missing
+  // element reads as empty text.
   void PLocalizaTagsXML();
 
   std::unique_ptr<XmlDocument> XMLLeitor;
 
   // Navigation nodes.
-  XmlElement LocalXML, NodePai, NodeSec, LocalXMLide, LocalXMLemit, LocalICMSTot,
-      LocalDetItemICMS, LocalDetItemPIS, LocalDetItemICMS00, LocalDetItemICMS40,
-      LocalDetItemICMS41, LocalDetItemICMS60, LocalDetItemICMS70;
+  XmlElement LocalXML, NodePai, NodeSec, LocalXMLide, LocalXMLemit, LocalICMSTot, LocalDetItemICMS,
+      LocalDetItemPIS, LocalDetItemICMS00, LocalDetItemICMS40, LocalDetItemICMS41,
+      LocalDetItemICMS60, LocalDetItemICMS70;
 
   // Value nodes.
   XmlElement NumNFXML, NomeEmpresa, ModeloXML, SerieXML, DataEmissao, UFXML, CSTNode, ChaveNF;
 
   // Totals of ICMSTot.
-  XmlElement BaseCalculo, ValorICMS, ValorICMSDesonerado, ValorFCP, ValorICMSUFdest,
-      ValorICMSUFret, ValorBCICMSST, ValorFundoPO, ValorTotICMSST, ValorFCPSTRet, ValorProduto,
-      ValorTotFrete, ValorTotSeguro, ValorTotDesc, ValorII, ValorTotIPI, ValorTotIPIDevol,
-      ValorTotPIS, ValorTotConfins, ValorTotOutros, ValorTotNf;
+  XmlElement BaseCalculo, ValorICMS, ValorICMSDesonerado, ValorFCP, ValorICMSUFdest, ValorICMSUFret,
+      ValorBCICMSST, ValorFundoPO, ValorTotICMSST, ValorFCPSTRet, ValorProduto, ValorTotFrete,
+      ValorTotSeguro, ValorTotDesc, ValorII, ValorTotIPI, ValorTotIPIDevol, ValorTotPIS,
+      ValorTotConfins, ValorTotOutros, ValorTotNf;
 };
 
 }  // namespace invoice

@@ -53,9 +53,11 @@ class XmlDocument {
   XmlDocument(const XmlDocument&) = delete;
   XmlDocument& operator=(const XmlDocument&) = delete;
 
-  // Discards the current tree and parses the file at path (opened read-only, never written).
-  // On failure raises sheet::Erro "<reason>\r\nLine: <n>\r\n<first 40 chars of that line>" and
-  // leaves the document empty and ready for the next load.
+  // Discards the current tree and parses the file at path (opened read-only, never written),
+  // reading UTF-8 with or without byte order mark, UTF-16, or ISO-8859-1 / windows-1252 when the
+  // declaration names them. On failure raises sheet::Erro "<reason>\r\nLine: <n>\r\n<first 40
+  // characters of that line>" ("Line: 0" and no text when the file could not be read) and leaves
+  // the document empty and ready for the next load.
   void Load(const std::string& path);
 
   // The first element child of the document; the empty handle when nothing is loaded.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/core/folder_listing.h"
+#include "app/core/report_target.h"
+#include "sheet/erro.h"
 
 namespace app {
 namespace {
@@ -41,6 +43,7 @@ RunOutcome ExtractionRun::btnExtrairClick() {
 
 RunOutcome ExtractionRun::Run() {
   RunOutcome outcome;
+  std::vector<std::string> Linhas;
   if (view_.CaminhoExcel().empty()) {
     view_.MessageBox("Por favor selecione os caminhos corretamente", kAlerta,
                      invoice::kInformationOk);
@@ -52,7 +55,7 @@ RunOutcome ExtractionRun::Run() {
     view_.SetProgressVisible(true);
     view_.SetProgressPosition(0);
     view_.SetProgressMaximum(0);
-    const std::vector<std::string> Linhas = ListInvoiceFiles(view_.CaminhoXML());
+    Linhas = ListInvoiceFiles(view_.CaminhoXML());
     if (Linhas.empty()) {
       view_.MessageBox("Nenhum arquivo XML encontrado no diretório.", kAlerta,
                        invoice::kInformationOk);
@@ -61,7 +64,7 @@ RunOutcome ExtractionRun::Run() {
       WriteTotals();
     }
   }
-  SaveReport(outcome);
+  SaveReport(Linhas, outcome);
   return outcome;
 }
 
@@ -89,11 +92,16 @@ void ExtractionRun::WriteTotals() {
                           [this](const std::string& text) { view_.ShowMessage(text); });
 }
 
-void ExtractionRun::SaveReport(RunOutcome& outcome) {
+void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
   if (!Processador.Attached()) {
     return;
   }
   const std::string reportPath = view_.CaminhoExcel();
+  // Saving over one of the run's invoices would destroy the very file it was made from.
+  if (IsOneOfTheFiles(reportPath, Linhas)) {
+    throw sheet::Erro("O relatório não pode ser gravado em \"" + reportPath +
+                      "\": esse caminho é um dos arquivos XML lidos.");
+  }
   Processador.ExcelWorkbook->SaveAs(reportPath);
   Processador.ProgExcel->Quit();
   Processador.ProgExcel.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/core/main_view.h"
 #include "invoice/invoice_processor.h"
@@ -36,7 +37,7 @@ class ExtractionRun {
   RunOutcome Run();
   void ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome);
   void WriteTotals();
-  void SaveReport(RunOutcome& outcome);
+  void SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome);
   void CloseRun();
 
   MainView& view_;

@@ -150,6 +150,7 @@ TEST_F(ProcessorFixture, WritesTheRowInTheChosenLayout) {
   fixture.totals.erase("vFCPUFDest");
   fixture.totals["vICMSUFDest"] = "1234.56";
   view.layout = 1;
+  view.maximum = 10;
   ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml(fixture))));
   sheet::Worksheet& sheet = *processor.Planilha;
   EXPECT_EQ(sheet.CellText(1, 11), "Valor do ICMS de Partilha para a UF do Destinatário");

@@ -136,7 +136,9 @@ TEST_F(RunFixture, FailedSaveKeepsTheWorkbookForTheNextRun) {
 
   view.messages.clear();
   Run(out / "r.xlsx");
-  EXPECT_EQ(view.messages.at(0), "Alerta|64|Dados exportados para Excel com sucesso!");
+  EXPECT_FALSE(run.Processador.Attached());
+  EXPECT_EQ(view.messages.at(view.messages.size() - 2),
+            "Alerta|64|Dados exportados para Excel com sucesso!");
   const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
   EXPECT_EQ(sheet.Text(2, 1), "1");
   EXPECT_EQ(sheet.Text(nextRow, 1), "1");
@@ -152,6 +154,25 @@ TEST_F(RunFixture, EachRunStartsANewWorkbookWithTheSameDocumentObject) {
   EXPECT_EQ(sheet.Text(2, 1), "7");
   EXPECT_EQ(sheet.Text(1, 23), "Valor da NF-e/NFC-e");
   EXPECT_FALSE(sheet.Has(1, 24));
+}
+
+TEST_F(RunFixture, RefusesToSaveOverAnInvoiceOfTheRun) {
+  Add("1.xml", Invoice("1", "1.00"));
+  const std::string invoiceBytes = testsupport::ReadFile(folder / "1.xml");
+  std::filesystem::create_symlink(folder / "1.xml", out / "atalho.xlsx");
+  for (const std::string& report :
+       {folder / "1.xml", folder.Path() + "/./1.xml", out / "atalho.xlsx"}) {
+    ScriptedView freshView;
+    app::ExtractionRun freshRun{freshView, sheet::MemoryServerFactory({','}), {','}};
+    freshView.folder = folder.Path();
+    freshView.report = report;
+    freshRun.btnExtrairClick();
+    const auto& messages = freshView.messages;
+    ASSERT_EQ(messages.size(), 1u) << report;
+    EXPECT_EQ(messages[0].rfind("error|O relatório não pode ser gravado", 0), 0u) << messages[0];
+    EXPECT_TRUE(freshRun.Processador.Attached());
+    EXPECT_EQ(testsupport::ReadFile(folder / "1.xml"), invoiceBytes);
+  }
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ class WindowTest : public QObject {
 
     dialogs->shown.clear();
     RunWith(folder.Path(), out / "r.xlsx");
-    QCOMPARE(dialogs->shown.value(0), QString("Alerta|64|Dados exportados para Excel com sucesso!"));
+    QVERIFY(dialogs->shown.contains("Alerta|64|Dados exportados para Excel com sucesso!"));
     QVERIFY(!window->Extracao().Processador.Attached());
     const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
     QCOMPARE(sheet.Text(2, 1), std::string("1"));

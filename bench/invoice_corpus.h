@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/emitters.h"
+
+namespace bench {
+
+struct InvoicePlan;
+
+// The documents of a synthetic corpus of authorised NF-e / NFC-e invoices: nfeProc in the NF-e
+// namespace with the signed NFe (1 to 30 items, varied ICMS, PIS and COFINS groups, ICMSTot
+// consistent with the items, with or without the destination-state totals) and its protNFe
+// (cStat 100), each document between 5 KB and 20 KB. The same seed, count and index always give
+// the same bytes; invoices are spread over one year in index order.
+class InvoiceCorpus {
+ public:
+  // A corpus of count invoices (count at least 1).
+  InvoiceCorpus(std::uint64_t seed, std::int64_t count);
+
+  // Replaces text with the document of the invoice at index (0 <= index < count) and returns its
+  // 44-digit access key, valid until the next call. text's storage is reused between calls.
+  const std::string& Write(std::int64_t index, std::string& text);
+
+  static constexpr std::size_t kMinBytes = 5 * 1024;
+  static constexpr std::size_t kMaxBytes = 20 * 1000;
+  static constexpr int kMaxItems = 30;
+
+ private:
+  InvoicePlan MakePlan(std::int64_t index) const;
+
+  std::uint64_t seed_;
+  std::int64_t count_;
+  std::vector<Emitter> emitters_;
+  std::string key_;
+};
+
+}  // namespace bench

@@ -1,0 +1,85 @@
+#include "invoice/read_only_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "invoice/xml_load_error.h"
+#include "sheet/erro.h"
+
+namespace invoice {
+namespace {
+
+[[noreturn]] void Fail(std::string_view reason) {
+  throw sheet::Erro(LoadErrorMessage(reason));
+}
+
+std::string OpenFailureReason(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "O arquivo não existe.";
+    case EACCES:
+    case EPERM:
+      return "Sem permissão para ler o arquivo.";
+    default:
+      return "Não foi possível abrir o arquivo (erro " + std::to_string(error) + ").";
+  }
+}
+
+std::string ReadFailureReason(int error) {
+  return "Não foi possível ler o arquivo (erro " + std::to_string(error) + ").";
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path)
+    : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+  if (descriptor_ < 0) {
+    Fail(OpenFailureReason(errno));
+  }
+  struct stat status {};
+  const int stat_result = ::fstat(descriptor_, &status);
+  const int stat_error = errno;
+  if (stat_result != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor_);
+    if (stat_result != 0) {
+      Fail(OpenFailureReason(stat_error));
+    }
+    Fail(S_ISDIR(status.st_mode) ? "O caminho indicado é uma pasta, não um arquivo."
+                                 : "O caminho indicado não é um arquivo comum.");
+  }
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  ::close(descriptor_);
+}
+
+void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) {
+    Fail(ReadFailureReason(errno));
+  }
+  char* const data = buffer.Resize(static_cast<std::size_t>(status.st_size));
+  std::size_t done = 0;
+  // A file that shrinks meanwhile ends early; one that grows is read up to its size at fstat.
+  while (done < buffer.Size()) {
+    const ssize_t got =
+        ::pread(descriptor_, data + done, buffer.Size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      Fail(ReadFailureReason(errno));
+    }
+    if (got == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  buffer.Resize(done);
+}
+
+}  // namespace invoice

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "invoice/byte_buffer.h"
+
+namespace invoice {
+
+// A regular file opened for reading only. Opening never blocks (a named pipe or a device is
+// refused, not waited on) and nothing is ever written through it.
+class ReadOnlyFile {
+ public:
+  // Opens path. Raises sheet::Erro with the load error message of a Portuguese reason and no
+  // source line (see LoadErrorMessage) when the path is missing, unreadable, a folder or anything
+  // but a regular file.
+  explicit ReadOnlyFile(const std::string& path);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // Reads the whole file from its first byte into buffer (an empty file gives size 0); may be
+  // called again to read it afresh. Raises sheet::Erro as the constructor does on a read error.
+  void ReadAll(ByteBuffer& buffer) const;
+
+ private:
+  int descriptor_;
+};
+
+}  // namespace invoice

@@ -1,0 +1,108 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "invoice/xml_document.h"
+#include "invoice_fixture.h"
+#include "temp_documents.h"
+
+namespace {
+
+using invoice::XmlDocument;
+using invoice::XmlElement;
+
+struct LookupCase {
+  const char* name;
+  std::string document;
+  std::string looked_up;
+  std::optional<std::string> found_text;  // nullopt: no child matches
+};
+
+TEST(XmlLookup, MatchesDirectElementChildrenByNameAndParentNamespace) {
+  const std::vector<LookupCase> cases = {
+      {"default namespace", "<r xmlns=\"urn:a\"><x/><c>1</c></r>", "c", "1"},
+      {"no namespace", "<r><c>1</c></r>", "c", "1"},
+      {"same prefix, by local name", "<p:r xmlns:p=\"urn:a\"><p:c>1</p:c></p:r>", "c", "1"},
+      {"same prefix, by qualified name", "<p:r xmlns:p=\"urn:a\"><p:c>1</p:c></p:r>", "p:c", "1"},
+      {"prefix bound to the parent's default URI",
+       "<r xmlns=\"urn:a\" xmlns:p=\"urn:a\"><p:c>1</p:c></r>", "c", "1"},
+      {"URI differing only in ASCII case",
+       "<r xmlns=\"urn:nfe\"><p:c xmlns:p=\"URN:NFE\">1</p:c></r>", "c", "1"},
+      {"default redeclared to the same URI", "<r xmlns=\"urn:a\"><c xmlns=\"urn:a\">1</c></r>", "c",
+       "1"},
+      {"child in another namespace is passed over",
+       "<r xmlns=\"urn:a\"><c xmlns=\"urn:b\">1</c><c>2</c></r>", "c", "2"},
+      {"prefix bound to another URI", "<r xmlns=\"urn:a\" xmlns:x=\"urn:b\"><x:c>1</x:c></r>", "c",
+       std::nullopt},
+      {"child leaving the namespace with xmlns=\"\"", "<r xmlns=\"urn:a\"><c xmlns=\"\">1</c></r>",
+       "c", std::nullopt},
+      {"parent in no namespace ignores the child's", "<r><c xmlns=\"urn:b\">1</c></r>", "c", "1"},
+      {"declaration on an ancestor counts",
+       "<a xmlns:p=\"urn:a\"><p:r><q:c xmlns:q=\"urn:b\">1</q:c><p:c>2</p:c></p:r></a>", "c", "2"},
+      {"letter case differs", "<r><C>1</C><Ide>2</Ide></r>", "ide", std::nullopt},
+      {"letter case picks the exact one", "<r><C>1</C><c>2</c></r>", "c", "2"},
+      {"first match in document order", "<r><c>1</c><c>2</c></r>", "c", "1"},
+      {"only direct children", "<r><g><c>1</c></g></r>", "c", std::nullopt},
+      {"only elements", "<r><?c x?><!--c--><c>1</c></r>", "c", "1"},
+      {"processing instruction of that name", "<r><?c x?></r>", "c", std::nullopt},
+  };
+  invoice_test::TempDocuments files;
+  XmlDocument document;
+  for (const LookupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    document.Load(files.Write(c.document));
+    XmlElement parent = document.DocumentElement();
+    if (parent.QualifiedName() == "a") {
+      parent = parent.FindChildByName("r");
+    }
+    const XmlElement found = parent.FindChildByName(c.looked_up);
+    ASSERT_EQ(found.Empty(), !c.found_text.has_value());
+    const XmlElement taken = parent.ChildByName(c.looked_up);
+    if (c.found_text) {
+      EXPECT_EQ(found.Text(), *c.found_text);
+      EXPECT_EQ(taken, found);
+    } else {
+      // Nothing matched: child-by-name made an empty element that later lookups find.
+      EXPECT_EQ(taken.Text(), "");
+      EXPECT_EQ(parent.FindChildByName(c.looked_up), taken);
+      EXPECT_EQ(parent.ChildByName(c.looked_up), taken);
+      EXPECT_EQ(taken.NamespaceUri(), parent.NamespaceUri());
+    }
+  }
+}
+
+TEST(XmlLookup, CreatedElementTakesTheParentsPrefixAndNamespace) {
+  invoice_test::TempDocuments files;
+  XmlDocument document;
+  document.Load(files.Write("<nfe:r xmlns:nfe=\"urn:nfe\"><nfe:c>1</nfe:c></nfe:r>"));
+  XmlElement created = document.DocumentElement().ChildByName("novo");
+  EXPECT_EQ(created.QualifiedName(), "nfe:novo");
+  EXPECT_EQ(created.NamespaceUri(), "urn:nfe");
+
+  document.Load(files.Write("<r xmlns=\"urn:nfe\"><c>1</c></r>"));
+  created = document.DocumentElement().ChildByName("novo");
+  EXPECT_EQ(created.QualifiedName(), "novo");
+  EXPECT_EQ(created.NamespaceUri(), "urn:nfe");
+  // Lookups below a created element create further elements, all reading as empty.
+  EXPECT_EQ(created.ChildByName("a").ChildByName("b").Text(), "");
+  EXPECT_EQ(document.DocumentElement().ChildByName("c").Text(), "1");
+}
+
+TEST(XmlLookup, CreatingElementsNeverChangesTheFile) {
+  invoice_test::TempDocuments files;
+  const std::string bytes = "<r xmlns=\"urn:nfe\">\n  <v/>\n</r>\n";
+  const std::string path = files.Write(bytes);
+  {
+    XmlDocument document;
+    document.Load(path);
+    XmlElement root = document.DocumentElement();
+    EXPECT_EQ(root.ChildByName("novo").ChildByName("mais").Text(), "");
+    EXPECT_EQ(root.ChildByName("v").Text(), "");
+    document.Load(files.Write("<outro/>"));
+  }
+  EXPECT_EQ(testsupport::ReadFile(path), bytes);
+}
+
+}  // namespace
