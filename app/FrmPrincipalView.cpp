@@ -1,5 +1,7 @@
 #include "app/FrmPrincipalView.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFont>
@@ -19,6 +21,13 @@
 namespace {
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+
+// Where the labels' font is missing, a wider substitute would clip their text: they grow to fit it
+// instead, from the same left edge.
+void FitLabel(QLabel* label, const QRect& place) {
+  label->setGeometry(place);
+  label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
+}
 
 QFont PixelFont(const char* family, int pixelHeight) {
   QFont font(family);
@@ -65,7 +74,7 @@ void TFPrincipal::BuildControls() {
   lblCaminhoXML = new QLabel("Caminho para XML", client);
   lblCaminhoXML->setObjectName("lblCaminhoXML");
   lblCaminhoXML->setFont(labelFont);
-  lblCaminhoXML->setGeometry(17, 30, 112, 17);
+  FitLabel(lblCaminhoXML, QRect(17, 30, 112, 17));
 
   edtCaminhoXML = new QLineEdit(client);
   edtCaminhoXML->setObjectName("edtCaminhoXML");
@@ -80,7 +89,7 @@ void TFPrincipal::BuildControls() {
   lblCaminhoExcel = new QLabel("Salvar em", client);
   lblCaminhoExcel->setObjectName("lblCaminhoExcel");
   lblCaminhoExcel->setFont(labelFont);
-  lblCaminhoExcel->setGeometry(53, 86, 57, 17);
+  FitLabel(lblCaminhoExcel, QRect(53, 86, 57, 17));
 
   edtCaminhoExcel = new QLineEdit(client);
   edtCaminhoExcel->setObjectName("edtCaminhoExcel");
