@@ -22,9 +22,11 @@ constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 // fewer items or a longer note reproduces every other part byte for byte.
 enum Part : std::uint64_t {
   kPartDest = 1,
+  kPartBilling,
   kPartPayment,
   kPartTransport,
   kPartNotes,
+  kPartQrCode,
   kPartSignature,
   kPartItems = 1000,
 };
@@ -80,13 +82,6 @@ void AppendDateTime(std::string& out, std::int64_t seconds) {
   out.push_back(':');
   AppendPadded(out, time.secondOfDay % 60, 2);
   out.append("-03:00");
-}
-
-void DateTimeLeaf(XmlText& xml, std::string& scratch, std::string_view name,
-                  std::int64_t seconds) {
-  scratch.clear();
-  AppendDateTime(scratch, seconds);
-  xml.Leaf(name, scratch);
 }
 
 // Replaces code with the EAN-13 of a product of the catalogue, check digit included.
@@ -743,7 +738,7 @@ void DocumentWriter::Transport() {
 
 void DocumentWriter::Billing() {
   XmlText& xml = xml_;
-  RandomStream random = plan_.random.Fork(kPartPayment);
+  RandomStream random = plan_.random.Fork(kPartBilling);
   const std::int64_t vNF = sums_.vNF();
   xml.Raw("<cobr><fat>");
   xml.Integer("nFat", plan_.nNF);
@@ -845,7 +840,7 @@ void DocumentWriter::TechnicalContact() {
 
 void DocumentWriter::Supplement() {
   XmlText& xml = xml_;
-  RandomStream random = plan_.random.Fork(kPartSignature);
+  RandomStream random = plan_.random.Fork(kPartQrCode);
   const std::string uf = LowerCase(emitter_.state->uf);
   xml.Raw("<infNFeSupl><qrCode><![CDATA[https://www.sefaz.");
   xml.Raw(uf);
@@ -862,7 +857,7 @@ void DocumentWriter::Supplement() {
 
 void DocumentWriter::Signature() {
   XmlText& xml = xml_;
-  RandomStream random = plan_.random.Fork(kPartSignature + 1);
+  RandomStream random = plan_.random.Fork(kPartSignature);
   digest_.clear();
   AppendRandomBase64(digest_, random, 27);
   digest_.push_back('=');

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+// What a corpus generation wrote.
+struct CorpusSummary {
+  std::int64_t files = 0;
+  std::int64_t bytes = 0;
+  std::int64_t smallestFile = 0;
+  std::int64_t largestFile = 0;
+};
+
+// Writes count invoice files of the corpus of seed into folder (created when missing), named
+// after their access keys as "<key>-procNFe.xml"; files of the same names are replaced, nothing
+// else in the folder is touched. count 0 writes nothing. Throws std::runtime_error naming the
+// path and the system's reason when a folder or file cannot be written.
+CorpusSummary GenerateCorpus(const std::string& folder, std::int64_t count, std::uint64_t seed);
+
+}  // namespace bench

@@ -1,0 +1,83 @@
+"""The batch command's arguments, messages and exit statuses.
+
+usage: check_batch.py BATCH WORK_DIR"""
+import os
+import shutil
+import subprocess
+import sys
+
+import openpyxl
+
+INVOICE = """<?xml version="1.0" encoding="UTF-8"?>
+<nfeProc xmlns="http://www.portalfiscal.inf.br/nfe"><NFe><infNFe><ide><nNF>{n}</nNF><mod>65</mod>
+<serie>1</serie><dhEmi>2024-01-02T10:00:00-03:00</dhEmi></ide><emit><xNome>Loja</xNome>
+<enderEmit><UF>PR</UF></enderEmit></emit><total><ICMSTot><vICMS>{icms}</vICMS><vNF>{nf}</vNF>
+</ICMSTot></total></infNFe></NFe><protNFe><infProt><chNFe>4124{n:040d}</chNFe></infProt></protNFe>
+</nfeProc>"""
+
+
+def run(batch, *args):
+    env = dict(os.environ, LC_ALL="pt_BR.UTF-8")
+    return subprocess.run([batch, *args], env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL)
+
+
+def write(folder, name, text):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(batch, work):
+    shutil.rmtree(work, ignore_errors=True)
+    failures = []
+
+    def expect(what, condition):
+        if not condition:
+            failures.append(what)
+
+    help_run = run(batch, "--help")
+    expect("--help exits 0 and explains in Portuguese", help_run.returncode == 0 and "Uso:" in help_run.stdout)
+    expect("one path only is a usage error", run(batch, work).returncode == 3)
+    expect("an unknown option is a usage error", run(batch, "--x", work, "r.xlsx").returncode == 3)
+
+    good = os.path.join(work, "boas")
+    write(good, "1.xml", INVOICE.format(n=1, icms="1.10", nf="10.00"))
+    write(good, "2.xml", INVOICE.format(n=2, icms="2.20", nf="20.05"))
+    report = os.path.join(work, "boas.xlsx")
+    complete = run(batch, good, report)
+    expect(f"a complete run exits 0: {complete.returncode} {complete.stderr}", complete.returncode == 0)
+    expect("the success line is printed", "Alerta: Dados exportados para Excel com sucesso!" in complete.stderr)
+    sheet = openpyxl.load_workbook(report).worksheets[0]
+    expect("rows 2-3, labels at 6, totals at 7",
+           [sheet.cell(2, 1).value, sheet.cell(3, 1).value, sheet.cell(6, 10).value, sheet.cell(7, 10).value,
+            sheet.cell(7, 29).value] == [1, 2, "Total Somado ICMS", 3.3, 30.05])
+
+    mixed = os.path.join(work, "mistas")
+    write(mixed, "1.xml", INVOICE.format(n=1, icms="1.10", nf="10.00"))
+    write(mixed, "2.xml", "<nfeProc><NFe>")
+    partial = run(batch, "--sintetico", mixed, os.path.join(work, "mistas.xlsx"))
+    expect(f"a run with a refused file exits 1: {partial.returncode}", partial.returncode == 1)
+    expect("the refused file is reported", "Ocorreu um erro: " in partial.stderr)
+    sheet = openpyxl.load_workbook(os.path.join(work, "mistas.xlsx")).worksheets[0]
+    expect("synthetic totals end at column 23",
+           sheet.cell(5, 23).value == "Total Somado de Totas NFs" and sheet.cell(5, 24).value is None)
+
+    broken = os.path.join(work, "quebradas")
+    write(broken, "1.xml", "nada")
+    nothing = run(batch, broken, os.path.join(work, "quebradas.xlsx"))
+    expect(f"a run without a workbook exits 2: {nothing.returncode}", nothing.returncode == 2)
+    expect("no workbook, no file", not os.path.exists(os.path.join(work, "quebradas.xlsx")))
+    expect("no workbook, no success line", "sucesso" not in nothing.stderr)
+
+    empty = run(batch, os.path.join(work, "nao-existe"), os.path.join(work, "x.xlsx"))
+    expect("a missing folder exits 2 with its message",
+           empty.returncode == 2 and "Nenhum arquivo XML encontrado no diretório." in empty.stderr)
+
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
