@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sheet/erro.h"
-#include "temp_folder.h"
+#include "invoice_fixture.h"
 
 namespace sheet {
 namespace {
@@ -129,7 +129,7 @@ TEST(MemoryServer, AfterQuitEveryOperationRaises) {
   std::shared_ptr<Workbook> second = server.app->WorkbooksAdd();
   server.app->Quit();
 
-  sheet_test::TempFolder folder;
+  testsupport::TempFolder folder;
   const std::vector<std::pair<const char*, std::function<void()>>> operations = {
       {"SetVisible", [&] { server.app->SetVisible(false); }},
       {"WorkbooksAdd", [&] { server.app->WorkbooksAdd(); }},

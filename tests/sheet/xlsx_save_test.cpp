@@ -13,14 +13,14 @@
 
 #include "sheet/erro.h"
 #include "sheet/memory_server.h"
-#include "temp_folder.h"
+#include "invoice_fixture.h"
 
 namespace sheet {
 namespace {
 
-using sheet_test::ReadFileBytes;
-using sheet_test::TempFolder;
-using sheet_test::WriteFileBytes;
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 
 // One typed cell of the round-trip workbook and what an independent reader must find in the
 // file: kind "number" (expected is a JSON number), "text" or "quoted" (a text), or "empty".
@@ -130,7 +130,7 @@ void SaveAndCheckReport(const TempFolder& folder) {
   const std::string path = folder / "Relatorio de XMLs - 05-03-2024 09-07.xlsx";
   workbook->SaveAs(path);
   const std::string expectations = folder / "expected.json";
-  WriteFileBytes(expectations, ReportExpectations("Relatorio de XMLs - 05-03-2024 09-07"));
+  WriteFile(expectations, ReportExpectations("Relatorio de XMLs - 05-03-2024 09-07"));
   EXPECT_TRUE(CheckedByOpenpyxl(path, expectations)) << "openpyxl disagrees with " << path;
 }
 
@@ -168,7 +168,7 @@ TEST(XlsxSave, NumbersAreWrittenInTheFilesNotationUnderACommaLocale) {
 TEST(XlsxSave, ReplacesAnExistingFileAndLeavesNothingElse) {
   TempFolder folder;
   const std::string path = folder / "relatorio.xlsx";
-  WriteFileBytes(path, "versão anterior");
+  WriteFile(path, "versão anterior");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
 
   auto app = MemoryServerFactory(NumberSettings{','})();
@@ -180,7 +180,7 @@ TEST(XlsxSave, ReplacesAnExistingFileAndLeavesNothingElse) {
   workbook->SaveAs(other);
 
   for (const std::string& saved : {path, other}) {
-    EXPECT_EQ(ReadFileBytes(saved).substr(0, 4), std::string("PK\x03\x04", 4)) << saved;
+    EXPECT_EQ(ReadFile(saved).substr(0, 4), std::string("PK\x03\x04", 4)) << saved;
   }
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -199,7 +199,7 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
   std::map<std::string, std::string> content;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     content[entry.path().string()] =
-        entry.is_directory() ? "<folder>" : ReadFileBytes(entry.path().string());
+        entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
   }
   return content;
 }
@@ -238,10 +238,10 @@ TEST_P(XlsxSaveFailure, RaisesNamingPathAndReasonAndTouchesNothing) {
   const FailedSave& c = GetParam();
   TempFolder folder;
   std::filesystem::create_directory(folder / "somente-leitura");
-  WriteFileBytes(folder / "somente-leitura/relatorio.xlsx", "relatório anterior, intacto");
+  WriteFile(folder / "somente-leitura/relatorio.xlsx", "relatório anterior, intacto");
   std::filesystem::create_directory(folder / "pasta.xlsx");
-  WriteFileBytes(folder / "pasta.xlsx/dentro.txt", "conteúdo da pasta");
-  WriteFileBytes(folder / "arquivo", "um arquivo comum");
+  WriteFile(folder / "pasta.xlsx/dentro.txt", "conteúdo da pasta");
+  WriteFile(folder / "arquivo", "um arquivo comum");
   ImmutableFolder readOnly(folder / "somente-leitura");
   if (c.name == "ReadOnlyFolder" && !readOnly.Active()) {
     GTEST_SKIP() << "chattr +i is not available here, so no folder refuses root's writes";
