@@ -185,7 +185,16 @@ int TFPrincipal::ProgressPosition() { return pbBarraDeProgresso->value(); }
 
 void TFPrincipal::SetProgressPosition(int position) {
   // A position past the maximum shows a full bar instead of being refused.
-  pbBarraDeProgresso->setValue(std::min(position, pbBarraDeProgresso->maximum()));
+  const int maximum = pbBarraDeProgresso->maximum();
+  pbBarraDeProgresso->setValue(std::min(position, maximum));
+  // The run keeps the event loop waiting until it ends, so the bar is painted here, and only
+  // when its filled part grows by a pixel: a folder can hold a million files.
+  const long long width = std::max(1, pbBarraDeProgresso->width());
+  if (maximum <= 0 || (static_cast<long long>(pbBarraDeProgresso->value()) * width / maximum !=
+                       static_cast<long long>(paintedPosition_) * width / maximum)) {
+    paintedPosition_ = pbBarraDeProgresso->value();
+    pbBarraDeProgresso->repaint();
+  }
 }
 
 int TFPrincipal::MessageBox(const std::string& text, const std::string& caption, int flags) {
