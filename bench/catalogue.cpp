@@ -72,9 +72,9 @@ constexpr std::array kProducts{
 };
 
 constexpr std::array<std::string_view, 12> kShopKinds{
-    "Supermercado", "Padaria",       "Farmácia",    "Auto Peças",
-    "Comercial",    "Papelaria",     "Açougue",     "Mercearia",
-    "Restaurante",  "Conveniência",  "Drogaria",    "Posto de Combustíveis",
+    "Supermercado", "Padaria",      "Farmácia", "Auto Peças",
+    "Comercial",    "Papelaria",    "Açougue",  "Mercearia",
+    "Restaurante",  "Conveniência", "Drogaria", "Posto de Combustíveis",
 };
 
 constexpr std::array<std::string_view, 5> kIndustryKinds{
@@ -83,49 +83,67 @@ constexpr std::array<std::string_view, 5> kIndustryKinds{
 };
 
 constexpr std::array<std::string_view, 16> kNameCores{
-    "São João",     "Boa Vista",       "Irmãos Oliveira", "Santa Luzia",
-    "Aparecida",    "Silva & Filhos",  "Três Corações",   "Bom Preço",
-    "Estrela do Sul", "Pão Dourado",   "Vitória",         "Ipê Amarelo",
-    "Araújo",       "Conceição",       "Nova Esperança",  "Paraíso",
+    "São João",      "Boa Vista", "Irmãos Oliveira", "Santa Luzia", "Aparecida", "Silva & Filhos",
+    "Três Corações", "Bom Preço", "Estrela do Sul",  "Pão Dourado", "Vitória",   "Ipê Amarelo",
+    "Araújo",        "Conceição", "Nova Esperança",  "Paraíso",
 };
 
 constexpr std::array<std::string_view, 5> kNameSuffixes{" Ltda", " ME", " Eireli", " S.A.",
                                                         " Ltda - EPP"};
 
 constexpr std::array<std::string_view, 10> kStreets{
-    "Rua das Flores",        "Avenida Brasil",         "Rua XV de Novembro",
-    "Avenida Getúlio Vargas", "Rua Sete de Setembro",  "Rua São Paulo",
-    "Avenida Paulista",      "Rua da Conceição",       "Travessa do Comércio",
-    "Rodovia BR-101 Km 12",
+    "Rua das Flores",       "Avenida Brasil",       "Rua XV de Novembro", "Avenida Getúlio Vargas",
+    "Rua Sete de Setembro", "Rua São Paulo",        "Avenida Paulista",   "Rua da Conceição",
+    "Travessa do Comércio", "Rodovia BR-101 Km 12",
 };
 
 constexpr std::array<std::string_view, 8> kDistricts{
-    "Centro",     "Jardim América", "Vila Nova",    "São Cristóvão",
-    "Boa Vista",  "Distrito Industrial", "Santa Mônica", "Bela Vista",
+    "Centro",    "Jardim América",      "Vila Nova",    "São Cristóvão",
+    "Boa Vista", "Distrito Industrial", "Santa Mônica", "Bela Vista",
 };
 
 constexpr std::array<std::string_view, 10> kPersonNames{
-    "Maria da Silva",       "José Pereira",      "Ana Paula Souza",   "João Batista Lima",
-    "Francisca Gonçalves", "Antônio Carlos Rocha", "Luíza Fernandes", "Paulo Roberto Dias",
+    "Maria da Silva",      "José Pereira",          "Ana Paula Souza", "João Batista Lima",
+    "Francisca Gonçalves", "Antônio Carlos Rocha",  "Luíza Fernandes", "Paulo Roberto Dias",
     "Adriana Conceição",   "Marcos Vinícius Alves",
 };
 
 constexpr std::array<std::string_view, 5> kSoftwareNames{
-    "PDV Caixa Rápido 3.2.1", "ERP Gestão Fiscal 5.4.0", "NFC-e Fácil 2.0.7",
-    "Emissor Próprio 4.00", "Sistema Comercial 2024.1",
+    "PDV Caixa Rápido 3.2.1", "ERP Gestão Fiscal 5.4.0",  "NFC-e Fácil 2.0.7",
+    "Emissor Próprio 4.00",   "Sistema Comercial 2024.1",
 };
 
 }  // namespace
 
-std::span<const StateInfo> States() { return kStates; }
-std::span<const ProductInfo> Products() { return kProducts; }
-std::span<const std::string_view> ShopKinds() { return kShopKinds; }
-std::span<const std::string_view> IndustryKinds() { return kIndustryKinds; }
-std::span<const std::string_view> NameCores() { return kNameCores; }
-std::span<const std::string_view> NameSuffixes() { return kNameSuffixes; }
-std::span<const std::string_view> Streets() { return kStreets; }
-std::span<const std::string_view> Districts() { return kDistricts; }
-std::span<const std::string_view> PersonNames() { return kPersonNames; }
-std::span<const std::string_view> SoftwareNames() { return kSoftwareNames; }
+std::span<const StateInfo> States() {
+  return kStates;
+}
+std::span<const ProductInfo> Products() {
+  return kProducts;
+}
+std::span<const std::string_view> ShopKinds() {
+  return kShopKinds;
+}
+std::span<const std::string_view> IndustryKinds() {
+  return kIndustryKinds;
+}
+std::span<const std::string_view> NameCores() {
+  return kNameCores;
+}
+std::span<const std::string_view> NameSuffixes() {
+  return kNameSuffixes;
+}
+std::span<const std::string_view> Streets() {
+  return kStreets;
+}
+std::span<const std::string_view> Districts() {
+  return kDistricts;
+}
+std::span<const std::string_view> PersonNames() {
+  return kPersonNames;
+}
+std::span<const std::string_view> SoftwareNames() {
+  return kSoftwareNames;
+}
 
 }  // namespace bench

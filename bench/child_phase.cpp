@@ -93,10 +93,10 @@ PhaseResult RunInChild(const std::function<PhaseOutcome()>& work) {
   }
   result.peakRssKib = usage.ru_maxrss;
   if (received != sizeof report) {
-    result.outcome.message = WIFSIGNALED(status)
-                                 ? "o processo filho morreu com o sinal " +
-                                       std::to_string(WTERMSIG(status))
-                                 : std::string("o processo filho terminou sem relatar");
+    result.outcome.message =
+        WIFSIGNALED(status)
+            ? "o processo filho morreu com o sinal " + std::to_string(WTERMSIG(status))
+            : std::string("o processo filho terminou sem relatar");
     return result;
   }
   report.message[sizeof report.message - 1] = '\0';

@@ -3,8 +3,12 @@
 namespace bench {
 namespace {
 
-int DigitValue(char c) { return c - '0'; }
-char DigitChar(int value) { return static_cast<char>('0' + value); }
+int DigitValue(char c) {
+  return c - '0';
+}
+char DigitChar(int value) {
+  return static_cast<char>('0' + value);
+}
 
 // Weights 2, 3, ... up to maxWeight from the rightmost digit, then again from 2; the digit is
 // 11 minus the remainder, or 0 when the remainder is 0 or 1.
@@ -21,14 +25,15 @@ char Mod11Digit(std::string_view digits, int maxWeight) {
 
 }  // namespace
 
-char AccessKeyCheckDigit(std::string_view digits) { return Mod11Digit(digits, 9); }
+char AccessKeyCheckDigit(std::string_view digits) {
+  return Mod11Digit(digits, 9);
+}
 
 std::string AccessKey(const AccessKeyParts& parts) {
   std::string key;
   key.reserve(44);
-  for (std::string_view part :
-       {parts.cUF, parts.aamm, parts.cnpj, parts.mod, parts.serie, parts.nNF, parts.tpEmis,
-        parts.cNF}) {
+  for (std::string_view part : {parts.cUF, parts.aamm, parts.cnpj, parts.mod, parts.serie,
+                                parts.nNF, parts.tpEmis, parts.cNF}) {
     key.append(part);
   }
   key.push_back(AccessKeyCheckDigit(key));

@@ -41,7 +41,7 @@ std::vector<TypicalRow> MakeTypicalRows(int columns) {
   for (TypicalRow& row : rows) {
     row.leadingNumbers[0] = static_cast<double>(random.Between(1, 999999));  // nNF
     row.texts[1] = kNames[random.Next() % kNames.size()];
-    row.leadingNumbers[2] = random.Percent(70) ? 65 : 55;  // mod
+    row.leadingNumbers[2] = random.Percent(70) ? 65 : 55;               // mod
     row.leadingNumbers[3] = static_cast<double>(random.Between(1, 5));  // serie
     row.texts[4] = "2024-03-05T09:07:00-03:00";
     row.texts[5] = kStates[random.Next() % kStates.size()];

@@ -36,9 +36,9 @@ enum class IcmsGroup { k00, k20, k40, k60, k70, k90, kSN102 };
 // Money sums of the items, in cents, under the names of ICMSTot.
 struct Totals {
   std::int64_t vBC = 0, vICMS = 0, vICMSDeson = 0, vFCPUFDest = 0, vICMSUFDest = 0,
-               vICMSUFRemet = 0, vFCP = 0, vBCST = 0, vST = 0, vFCPST = 0, vFCPSTRet = 0,
-               vProd = 0, vFrete = 0, vSeg = 0, vDesc = 0, vII = 0, vIPI = 0, vIPIDevol = 0,
-               vPIS = 0, vCOFINS = 0, vOutro = 0, vTotTrib = 0;
+               vICMSUFRemet = 0, vFCP = 0, vBCST = 0, vST = 0, vFCPST = 0, vFCPSTRet = 0, vProd = 0,
+               vFrete = 0, vSeg = 0, vDesc = 0, vII = 0, vIPI = 0, vIPIDevol = 0, vPIS = 0,
+               vCOFINS = 0, vOutro = 0, vTotTrib = 0;
 
   std::int64_t vNF() const {
     return vProd - vDesc - vICMSDeson + vST + vFCPST + vFrete + vSeg + vOutro + vII + vIPI +
@@ -47,7 +47,9 @@ struct Totals {
 };
 
 // amount × rate, rate in hundredths of a percent, rounded half up to the cent.
-std::int64_t Share(std::int64_t amount, std::int64_t rate) { return (amount * rate + 5000) / 10000; }
+std::int64_t Share(std::int64_t amount, std::int64_t rate) {
+  return (amount * rate + 5000) / 10000;
+}
 
 // Local time in Brasília of a second counted from 2024-01-01T00:00.
 struct LocalTime {
@@ -106,7 +108,6 @@ std::string LowerCase(std::string_view text) {
 }
 
 }  // namespace
-
 
 // Every choice about one invoice that is not made item by item.
 struct InvoicePlan {
@@ -766,7 +767,8 @@ void DocumentWriter::Payment() {
   const std::int64_t vNF = sums_.vNF();
   xml.Raw("<pag><detPag>");
   if (!plan_.nfce) {
-    xml.Raw(plan_.boleto ? "<indPag>1</indPag><tPag>15</tPag>" : "<indPag>0</indPag><tPag>17</tPag>");
+    xml.Raw(plan_.boleto ? "<indPag>1</indPag><tPag>15</tPag>"
+                         : "<indPag>0</indPag><tPag>17</tPag>");
     xml.Money("vPag", vNF);
     xml.Raw("</detPag></pag>");
     return;
@@ -952,8 +954,8 @@ InvoicePlan InvoiceCorpus::MakePlan(std::int64_t index) const {
     plan.itemCount = static_cast<int>(std::min<std::int64_t>(
         kMaxItems, 1 + random.Between(0, 3) + random.Between(0, 3) * random.Between(0, 4)));
   } else {
-    plan.itemCount = static_cast<int>(random.Percent(60) ? random.Between(1, 8)
-                                                         : random.Between(9, kMaxItems));
+    plan.itemCount =
+        static_cast<int>(random.Percent(60) ? random.Between(1, 8) : random.Between(9, kMaxItems));
   }
 
   const LocalTime issued = ToLocalTime(plan.issuedAt);
@@ -963,8 +965,8 @@ InvoicePlan InvoiceCorpus::MakePlan(std::int64_t index) const {
   AppendPadded(serie, plan.serie, 3);
   AppendPadded(nNF, plan.nNF, 9);
   AppendPadded(tpEmis, plan.tpEmis, 1);
-  plan.key = AccessKey(
-      {cUF, aamm, emitter.cnpj, plan.nfce ? "65" : "55", serie, nNF, tpEmis, plan.cNF});
+  plan.key =
+      AccessKey({cUF, aamm, emitter.cnpj, plan.nfce ? "65" : "55", serie, nNF, tpEmis, plan.cNF});
 
   plan.nProt = "1" + cUF + "24";
   AppendRandomDigits(plan.nProt, random, 10);

@@ -12,6 +12,10 @@ constexpr const char* kSemInfProt =
     "O protocolo de autorização (protNFe) do arquivo não contém os dados da autorização "
     "(infProt).";
 
+constexpr const char* kComDoctype =
+    "O arquivo contém uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem; por "
+    "segurança ele não é lido.";
+
 }  // namespace
 
 void InvoiceReader::Load(const std::string& path) {
@@ -24,6 +28,11 @@ void InvoiceReader::Load(const std::string& path) {
   *this = InvoiceReader();
   XMLLeitor = std::move(leitor);
   XMLLeitor->Load(path);
+  // An invoice never has one, and its entities are not expanded: a value naming one would reach
+  // the report as "&name;" instead of its content. Such a file is refused, not half read.
+  if (XMLLeitor->HasDocumentTypeDeclaration()) {
+    throw sheet::Erro(kComDoctype);
+  }
 }
 
 void InvoiceReader::PLocalizaTagsXML() {

@@ -13,7 +13,7 @@ class InvoiceReader {
  public:
   // Empties every member of the located-node set (they point into the tree being discarded),
   // then loads path into XMLLeitor, creating it on the first call. Raises sheet::Erro as
-  // XmlDocument::Load does.
+  // XmlDocument::Load does, and also for a document with a DOCTYPE declaration.
   void Load(const std::string& path);
 
   // Fills the located-node set from the loaded document. Raises sheet::Erro when the root has no

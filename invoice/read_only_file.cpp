@@ -24,6 +24,8 @@ std::string OpenFailureReason(int error) {
     case EACCES:
     case EPERM:
       return "Sem permissão para ler o arquivo.";
+    case ELOOP:
+      return "O caminho é um link simbólico que não leva a um arquivo (os links formam um laço).";
     default:
       return "Não foi possível abrir o arquivo (erro " + std::to_string(error) + ").";
   }

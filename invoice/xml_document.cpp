@@ -7,17 +7,22 @@
 #include "invoice/read_only_file.h"
 #include "invoice/xml_encoding.h"
 #include "invoice/xml_load_error.h"
+#include "invoice/xml_references.h"
 #include "sheet/erro.h"
 
 namespace invoice {
 namespace {
 
 // Comments and processing instructions stay in the tree so that a value holding one is not read
-// as plain text. No DOCTYPE processing: only the predefined and numeric references are expanded.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+// as plain text. No DOCTYPE processing: only the predefined and numeric references are expanded;
+// the declaration itself is kept as a node so that readers can tell it was there.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
 constexpr std::string_view kInvalidCharacterReason =
     "O arquivo contém um caractere inválido para XML ou para a sua codificação.";
+constexpr std::string_view kInvalidReferenceReason =
+    "O arquivo contém uma referência a um caractere que o XML não permite.";
 constexpr std::string_view kSecondRootReason = "O documento tem mais de um elemento raiz.";
 
 std::string_view ParseFailureReason(pugi::xml_parse_status status) {
@@ -104,6 +109,11 @@ void XmlDocument::Load(const std::string& path) {
   if (invalid != std::string_view::npos) {
     throw sheet::Erro(LoadErrorMessage(kInvalidCharacterReason, state.text.View(), invalid));
   }
+  // The parser would expand "&#1;" or "&#0;" into a value, where no such character may stand.
+  const std::size_t reference = FindInvalidCharacterReference(state.text.View());
+  if (reference != std::string_view::npos) {
+    throw sheet::Erro(LoadErrorMessage(kInvalidReferenceReason, state.text.View(), reference));
+  }
   const pugi::xml_parse_result result = state.tree.load_buffer_inplace(
       state.text.Data(), state.text.Size(), kParseOptions, pugi::encoding_utf8);
   if (!result) {
@@ -115,6 +125,15 @@ void XmlDocument::Load(const std::string& path) {
     state.FailAt(file, kSecondRootReason,
                  static_cast<std::size_t>(std::max<std::ptrdiff_t>(second.offset_debug(), 0)));
   }
+}
+
+bool XmlDocument::HasDocumentTypeDeclaration() const {
+  for (pugi::xml_node node : state_->tree.children()) {
+    if (node.type() == pugi::node_doctype) {
+      return true;
+    }
+  }
+  return false;
 }
 
 XmlElement XmlDocument::DocumentElement() const {

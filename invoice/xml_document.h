@@ -55,10 +55,15 @@ class XmlDocument {
 
   // Discards the current tree and parses the file at path (opened read-only, never written),
   // reading UTF-8 with or without byte order mark, UTF-16, or ISO-8859-1 / windows-1252 when the
-  // declaration names them. On failure raises sheet::Erro "<reason>\r\nLine: <n>\r\n<first 40
-  // characters of that line>" ("Line: 0" and no text when the file could not be read) and leaves
-  // the document empty and ready for the next load.
+  // declaration names them. A numeric reference to a character that XML forbids ("&#1;") fails
+  // like any other character that XML forbids. On failure raises sheet::Erro "<reason>\r\nLine:
+  // <n>\r\n<first 40 characters of that line>" ("Line: 0" and no text when the file could not be
+  // read) and leaves the document empty and ready for the next load.
   void Load(const std::string& path);
+
+  // True when the loaded document has a document type declaration (<!DOCTYPE ...>), which is
+  // kept but never processed; false when nothing is loaded.
+  bool HasDocumentTypeDeclaration() const;
 
   // The first element child of the document; the empty handle when nothing is loaded.
   XmlElement DocumentElement() const;

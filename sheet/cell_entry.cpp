@@ -1,5 +1,6 @@
 #include "sheet/cell_entry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -18,31 +19,93 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Length as a spreadsheet counts it: UTF-16 code units of the UTF-8 text. Every byte that
-// starts a character counts one unit, and a four-byte sequence (outside the BMP) one more.
-std::size_t Utf16Length(std::string_view text) {
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+// Put before a literal "_xHHHH_", it makes a reader show those seven characters as they are.
+constexpr std::string_view kLiteralEscapePrefix = "_x005F";
+
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// True when text starts with "_xHHHH_", the form in which a workbook escapes a character.
+bool StartsLikeAnEscape(std::string_view text) {
+  return text.size() >= 7 && text[0] == '_' && text[1] == 'x' && IsHexDigit(text[2]) &&
+         IsHexDigit(text[3]) && IsHexDigit(text[4]) && IsHexDigit(text[5]) && text[6] == '_';
+}
+
+// One character of UTF-8 text: how many bytes it takes (0 when the bytes at hand are no
+// well-formed character: a stray or missing continuation byte, an overlong form, a surrogate, a
+// value above U+10FFFF) and whether XML 1.0 allows it.
+struct Utf8Character {
+  std::size_t length = 0;
+  bool xmlAllowed = false;
+  bool outsideBmp = false;
+};
+
+Utf8Character DecodeCharacter(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) {
+    return {1, lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r', false};
+  }
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+  } else {
+    return {};
+  }
+  if (text.size() < length) {
+    return {};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto continuation = static_cast<unsigned char>(text[i]);
+    if ((continuation & 0xC0) != 0x80) {
+      return {};
+    }
+    codePoint = codePoint << 6 | (continuation & 0x3F);
+  }
+  const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+  if (overlong || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
+    return {};
+  }
+  return {length, codePoint != 0xFFFE && codePoint != 0xFFFF, length == 4};
+}
+
+// The UTF-16 code units of WorkbookText(text), the length a spreadsheet counts, without building
+// that text.
+std::size_t StoredLength(std::string_view text) {
   std::size_t units = 0;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) {
-      ++units;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Character character = DecodeCharacter(text.substr(i));
+    if (!character.xmlAllowed) {
+      ++units;  // U+FFFD
+      i += std::max<std::size_t>(character.length, 1);
+      continue;
     }
-    if (byte >= 0xF0) {
-      ++units;
+    if (StartsLikeAnEscape(text.substr(i))) {
+      units += kLiteralEscapePrefix.size();
     }
+    units += character.outsideBmp ? 2 : 1;
+    i += character.length;
   }
   return units;
 }
 
 void CheckTextLength(std::string_view text) {
-  // Each code unit takes at least one byte, so shorter byte strings need no count.
-  if (text.size() <= static_cast<std::size_t>(kMaxCellTextLength)) {
+  // A byte stores as at most one code unit, except in a literal "_xHHHH_", whose seven bytes
+  // store as thirteen: texts below this bound need no count.
+  constexpr std::size_t kSurelyShort = static_cast<std::size_t>(kMaxCellTextLength) * 7 / 13;
+  if (text.size() <= kSurelyShort) {
     return;
   }
-  // No valid UTF-8 text of that many code units takes more than three bytes per unit; the byte
-  // bound also stops malformed sequences that count as few units.
-  constexpr std::size_t kMaxBytes = 3 * static_cast<std::size_t>(kMaxCellTextLength);
-  if (Utf16Length(text) > static_cast<std::size_t>(kMaxCellTextLength) || text.size() > kMaxBytes) {
+  if (StoredLength(text) > static_cast<std::size_t>(kMaxCellTextLength)) {
     throw Erro("O texto é maior do que uma célula comporta (" + std::to_string(kMaxCellTextLength) +
                " caracteres).");
   }
@@ -254,6 +317,39 @@ std::string FormatCellNumber(double value, char decimalSeparator) {
   }
   AppendPositional(out, form.digits, form.exponent + 1, decimalSeparator);
   return out;
+}
+
+std::string_view WorkbookText(std::string_view text, std::string& scratch) {
+  bool changed = false;
+  std::size_t copied = 0;  // text before this offset is already in scratch
+  auto copyUpTo = [&](std::size_t end) {
+    if (!changed) {
+      scratch.clear();
+      changed = true;
+    }
+    scratch.append(text.substr(copied, end - copied));
+    copied = end;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Character character = DecodeCharacter(text.substr(i));
+    if (!character.xmlAllowed) {
+      copyUpTo(i);
+      scratch += kReplacementCharacter;
+      i += std::max<std::size_t>(character.length, 1);
+      copied = i;
+      continue;
+    }
+    if (StartsLikeAnEscape(text.substr(i))) {
+      copyUpTo(i);
+      scratch += kLiteralEscapePrefix;
+    }
+    i += character.length;
+  }
+  if (!changed) {
+    return text;
+  }
+  copyUpTo(text.size());
+  return scratch;
 }
 
 }  // namespace sheet

@@ -26,9 +26,17 @@ struct CellValue {
 //    and one or more digits, with at most 15 significant digits and a value a double holds
 //    without loss of range, is a number (so "-0" is 0);
 //  - anything else is the text itself, unchanged ("00", dates, 16-digit numbers, "1.234,56").
-// The result's text views into typed. Raises Erro when the text exceeds a cell's 32,767
-// characters.
+// The result's text views into typed. Raises Erro when the text, as WorkbookText stores it,
+// exceeds a cell's 32,767 characters (UTF-16 code units).
 CellValue EnterCellText(std::string_view typed, char decimalSeparator);
+
+// The text as a saved workbook stores it, so that every reader opens the file and shows what was
+// typed: each byte that does not begin a well-formed UTF-8 character, and each character that
+// XML 1.0 forbids (controls other than tab, line feed and carriage return; U+FFFE; U+FFFF),
+// becomes U+FFFD; a literal "_xHHHH_" gets the prefix "_x005F" so that no reader decodes it as an
+// escaped character. Returns text itself when nothing needs changing (empty text included),
+// otherwise a view of scratch, which then holds the changed text.
+std::string_view WorkbookText(std::string_view text, std::string& scratch);
 
 // A cell's value taken as text in the user's number settings: "" for an empty cell, the text
 // itself for a text, FormatCellNumber for a number.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "sheet/cell_entry.h"
 #include "sheet/column_letters.h"
 #include "sheet/replacement_file.h"
 #include "sheet/save_errors.h"
@@ -159,7 +160,9 @@ class SheetWriter {
   }
 
   void SetProperties(lxw_workbook* workbook) const {
-    std::string title = std::filesystem::path(path_).stem().string();
+    // A file name is any bytes to the system, but the title must be text the file can hold.
+    std::string scratch;
+    std::string title(WorkbookText(std::filesystem::path(path_).stem().string(), scratch));
     lxw_doc_properties properties{};
     properties.title = title.data();
     Check(workbook_set_properties(workbook, &properties));
@@ -203,6 +206,7 @@ class SheetWriter {
     const CellStore& cells = sheet_.cells;
     QuotedTextRanges quoted;
     std::string text;
+    std::string scratch;
     for (int row = 1; row <= cells.RowCount(); ++row) {
       const auto sheetRow = static_cast<lxw_row_t>(row - 1);
       const int width = cells.RowWidth(row);
@@ -219,7 +223,9 @@ class SheetWriter {
             quoted.Add(row, column);
             [[fallthrough]];
           case CellKind::Text:
-            text.assign(value.text);
+            // The library writes the bytes it gets: a malformed or forbidden character would
+            // make a file that no reader opens, and a NUL would cut the text short.
+            text.assign(WorkbookText(value.text, scratch));
             Check(worksheet_write_string(worksheet, sheetRow, sheetColumn, text.c_str(), format));
             break;
         }

@@ -16,11 +16,11 @@ struct WorksheetContents {
 };
 
 // Saves the worksheet as the one sheet "Planilha1" of an Office Open XML workbook at path,
-// whatever its extension: numbers as numbers, texts as texts (apostrophe texts without the
-// "number stored as text" warning), the column widths, the alignment, the file's title taken from
-// its name. Numbers are written in the file's own notation whatever the process locale. The file
-// is written beside path and renamed over it only when complete. Raises Erro naming path and the
-// reason; a file already at path is then left untouched.
+// whatever its extension: numbers as numbers, texts as texts in the form WorkbookText gives them
+// (apostrophe texts without the "number stored as text" warning), the column widths, the alignment,
+// the file's title taken from its name. Numbers are written in the file's own notation whatever the
+// process locale. The file is written beside path and renamed over it only when complete. Raises
+// Erro naming path and the reason; a file already at path is then left untouched.
 void SaveXlsx(const WorksheetContents& sheet, const std::string& path);
 
 }  // namespace sheet

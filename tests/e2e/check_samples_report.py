@@ -97,6 +97,7 @@ def digest(folder):
 def main(batch, folder, out_dir, layout, separator):
     synthetic = layout == "sintetico"
     report = os.path.join(out_dir, f"amostras-{layout}-{'virgula' if separator == ',' else 'ponto'}.xlsx")
+    os.makedirs(out_dir, exist_ok=True)
     before = digest(folder)
     env = dict(os.environ, LC_ALL="pt_BR.UTF-8" if separator == "," else "C.UTF-8")
     args = [batch] + (["--sintetico"] if synthetic else []) + [folder, report]

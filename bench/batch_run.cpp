@@ -1,0 +1,56 @@
+#include "bench/batch_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/batch/terminal_view.h"
+#include "app/core/extraction_run.h"
+#include "sheet/memory_server.h"
+#include "sheet/number_settings.h"
+
+namespace bench {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The first lines the run wrote, for a failure's explanation.
+std::string FirstLines(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char line[512];
+  for (int count = 0; count < 5 && std::fgets(line, sizeof line, file) != nullptr; ++count) {
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
+PhaseOutcome RunLikeBatchCommand(const std::string& folder, const std::string& reportPath,
+                                 int layoutIndex, std::int64_t expected) {
+  std::unique_ptr<std::FILE, FileCloser> messages(std::tmpfile());
+  if (!messages) {
+    return {false, 0, "tmpfile falhou"};
+  }
+  const sheet::NumberSettings settings{','};
+  app::TerminalView view(folder, reportPath, layoutIndex, messages.get(), false);
+  app::ExtractionRun run(view, sheet::MemoryServerFactory(settings), settings);
+
+  const auto start = std::chrono::steady_clock::now();
+  const app::RunOutcome outcome = run.btnExtrairClick();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  if (!outcome.saved || outcome.filesListed != expected || outcome.rowsWritten != expected) {
+    return {false, seconds,
+            "gravado=" + std::to_string(outcome.saved) +
+                " arquivos=" + std::to_string(outcome.filesListed) + " linhas=" +
+                std::to_string(outcome.rowsWritten) + "\n" + FirstLines(messages.get())};
+  }
+  return {true, seconds, {}};
+}
+
+}  // namespace bench

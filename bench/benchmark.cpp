@@ -1,0 +1,276 @@
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/batch_run.h"
+#include "bench/child_phase.h"
+#include "bench/command_line.h"
+#include "bench/corpus_files.h"
+#include "bench/corpus_generator.h"
+#include "bench/floors.h"
+#include "invoice/report_columns.h"
+
+namespace {
+
+const char* const kHelp =
+    "Uso: extrair-bench [opções]\n"
+    "\n"
+    "Mede, para cada tamanho de corpus, a execução inteira como o extrair-xml-lote a faz\n"
+    "(listagem, notas, totais, gravação do .xlsx) contra dois pisos: A, ler e analisar cada\n"
+    "arquivo com pugixml; B, gravar as mesmas linhas x colunas com libxlsxwriter em modo\n"
+    "constant_memory. Cada fase roda num processo filho próprio, que dá o seu pico de memória.\n"
+    "\n"
+    "  --tamanhos LISTA   tamanhos separados por vírgula (padrão 1000,10000,100000; aceita 10k, "
+    "1m)\n"
+    "  --milhao           acrescenta 1.000.000 notas\n"
+    "  --corpus PASTA     guarda os corpus em PASTA/notas-N e reaproveita os que já existem\n"
+    "                     (sem ela, são gerados numa pasta temporária e apagados no fim)\n"
+    "  --semente N        semente do corpus gerado (padrão 1)\n"
+    "  --sintetico        mede o modelo sintético (23 colunas) em vez do analítico (29)\n"
+    "  --repeticoes N     repete cada fase N vezes e fica com o menor tempo (padrão 1)\n"
+    "  --help             mostra esta ajuda\n";
+
+struct Options {
+  std::vector<std::int64_t> sizes{1'000, 10'000, 100'000};
+  bool million = false;
+  std::string corpusRoot;
+  std::uint64_t seed = 1;
+  int layoutIndex = invoice::kAnalyticLayout;
+  int repetitions = 1;
+};
+
+// Exit statuses.
+enum ExitStatus : int { kMeasured = 0, kPhaseFailed = 1, kCannotPrepare = 2, kBadArguments = 3 };
+
+std::optional<Options> ParseOptions(int argc, char* argv[]) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (flag == "--milhao") {
+      options.million = true;
+    } else if (flag == "--sintetico") {
+      options.layoutIndex = invoice::kSyntheticLayout;
+    } else if (flag == "--tamanhos" && hasValue) {
+      auto sizes = bench::ParseCountList(argv[++i]);
+      if (!sizes || std::count(sizes->begin(), sizes->end(), 0) > 0) {
+        return std::nullopt;
+      }
+      options.sizes = *sizes;
+    } else if (flag == "--corpus" && hasValue) {
+      options.corpusRoot = argv[++i];
+    } else if (flag == "--semente" && hasValue) {
+      const auto seed = bench::ParseCount(argv[++i]);
+      if (!seed) {
+        return std::nullopt;
+      }
+      options.seed = static_cast<std::uint64_t>(*seed);
+    } else if (flag == "--repeticoes" && hasValue) {
+      const auto repetitions = bench::ParseCount(argv[++i]);
+      if (!repetitions || *repetitions < 1 || *repetitions > 100) {
+        return std::nullopt;
+      }
+      options.repetitions = static_cast<int>(*repetitions);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.million) {
+    options.sizes.push_back(1'000'000);
+  }
+  return options;
+}
+
+// One size's measurements: the best time of each phase, the highest peak.
+struct SizeResult {
+  std::int64_t invoices = 0;
+  bench::PhaseResult run;
+  bench::PhaseResult floorA;
+  bench::PhaseResult floorB;
+};
+
+void KeepBest(bench::PhaseResult& best, const bench::PhaseResult& latest, bool first) {
+  if (first || latest.outcome.seconds < best.outcome.seconds) {
+    const long peak = std::max(best.peakRssKib, latest.peakRssKib);
+    best = latest;
+    best.peakRssKib = peak;
+  } else {
+    best.peakRssKib = std::max(best.peakRssKib, latest.peakRssKib);
+  }
+}
+
+double Mib(long kib) {
+  return static_cast<double>(kib) / 1024.0;
+}
+
+// The corpus of one size: reused when the folder already holds exactly that many files,
+// generated when it holds none; anything else is refused rather than measured.
+bool PrepareCorpus(const std::string& folder, std::int64_t size, std::uint64_t seed) {
+  const std::size_t existing = bench::ListXmlFiles(folder).size();
+  if (existing == static_cast<std::size_t>(size)) {
+    std::fprintf(stderr, "corpus %s reaproveitado\n", folder.c_str());
+    return true;
+  }
+  if (existing != 0) {
+    std::fprintf(stderr, "A pasta %s tem %zu arquivos .xml; esperados %lld. Use outra pasta.\n",
+                 folder.c_str(), existing, static_cast<long long>(size));
+    return false;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const bench::CorpusSummary summary = bench::GenerateCorpus(folder, size, seed);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  std::fprintf(stderr, "corpus %s gerado: %.1f MB em %.1f s\n", folder.c_str(),
+               static_cast<double>(summary.bytes) / 1e6, elapsed.count());
+  return true;
+}
+
+bool Measure(const Options& options, const std::string& folder, const std::string& scratch,
+             SizeResult& result) {
+  const int columns = static_cast<int>(invoice::ReportColumns(options.layoutIndex).size());
+  const std::string report = scratch + "/relatorio.xlsx";
+  const std::string floorSheet = scratch + "/piso-b.xlsx";
+  const std::int64_t size = result.invoices;
+  std::error_code ignored;
+  for (int repetition = 0; repetition < options.repetitions; ++repetition) {
+    const bool first = repetition == 0;
+    std::fflush(nullptr);
+    KeepBest(result.run, bench::RunInChild([&] {
+               return bench::RunLikeBatchCommand(folder, report, options.layoutIndex, size);
+             }),
+             first);
+    std::filesystem::remove(report, ignored);
+    KeepBest(result.floorA, bench::RunInChild([&] { return bench::ParseEveryFile(folder, size); }),
+             first);
+    KeepBest(result.floorB, bench::RunInChild([&] {
+               return bench::WriteTypicalSheet(size, columns, floorSheet, scratch);
+             }),
+             first);
+    std::filesystem::remove(floorSheet, ignored);
+    for (const auto* phase : {&result.run, &result.floorA, &result.floorB}) {
+      if (!phase->outcome.ok) {
+        std::fprintf(stderr, "Fase falhou com %lld notas: %s\n", static_cast<long long>(size),
+                     phase->outcome.message.c_str());
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void PrintTable(const std::vector<SizeResult>& results) {
+  // Widths count bytes: each accented letter of a heading takes one column more.
+  std::printf("\n%9s %13s %9s %9s %9s %11s %12s %8s %14s\n", "notas", "execução s", "notas/s",
+              "piso A s", "piso B s", "exec/(A+B)", "pico RSS MB", "KB/nota", "KB/nota marg.");
+  const SizeResult* previous = nullptr;
+  for (const SizeResult& r : results) {
+    const double n = static_cast<double>(r.invoices);
+    const double run = r.run.outcome.seconds;
+    const double floors = r.floorA.outcome.seconds + r.floorB.outcome.seconds;
+    const double growth = static_cast<double>(r.run.peakRssKib - r.run.startRssKib) / n;
+    std::string marginal = "-";
+    if (previous != nullptr && r.invoices > previous->invoices) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f",
+                    static_cast<double>(r.run.peakRssKib - previous->run.peakRssKib) /
+                        static_cast<double>(r.invoices - previous->invoices));
+      marginal = text;
+    }
+    std::printf("%9lld %11.3f %9.0f %9.3f %9.3f %11.2f %12.1f %8.2f %14s\n",
+                static_cast<long long>(r.invoices), run, n / run, r.floorA.outcome.seconds,
+                r.floorB.outcome.seconds, run / floors, Mib(r.run.peakRssKib), growth,
+                marginal.c_str());
+    previous = &r;
+  }
+
+  std::printf("\n%9s %17s %13s %13s %14s %14s %14s\n", "notas", "execução µs/n", "piso A µs/n",
+              "piso B µs/n", "RSS início MB", "pico piso A MB", "pico piso B MB");
+  for (const SizeResult& r : results) {
+    const double n = static_cast<double>(r.invoices);
+    std::printf("%9lld %14.1f %12.1f %12.1f %13.1f %14.1f %14.1f\n",
+                static_cast<long long>(r.invoices), r.run.outcome.seconds * 1e6 / n,
+                r.floorA.outcome.seconds * 1e6 / n, r.floorB.outcome.seconds * 1e6 / n,
+                Mib(r.run.startRssKib), Mib(r.floorA.peakRssKib), Mib(r.floorB.peakRssKib));
+  }
+  std::printf(
+      "\nexecução: a execução inteira como no extrair-xml-lote (listagem, notas, totais, "
+      "gravação).\n"
+      "piso A: ler cada arquivo e analisá-lo com pugixml. piso B: gravar as linhas x colunas com\n"
+      "libxlsxwriter em modo constant_memory. KB/nota: (pico RSS - RSS no início da execução) /\n"
+      "notas (KB = KiB); marg.: crescimento do pico entre este tamanho e o anterior, por nota a "
+      "mais.\n");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kHelp, stdout);
+      return kMeasured;
+    }
+  }
+  const std::optional<Options> parsed = ParseOptions(argc, argv);
+  if (!parsed) {
+    std::fputs(kHelp, stderr);
+    return kBadArguments;
+  }
+  const Options& options = *parsed;
+
+  const char* tmp = std::getenv("TMPDIR");
+  std::string scratchTemplate =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/extrair-bench-XXXXXX";
+  if (::mkdtemp(scratchTemplate.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return kCannotPrepare;
+  }
+  const std::string scratch = scratchTemplate;
+  const bool keepCorpus = !options.corpusRoot.empty();
+  const std::string corpusRoot = keepCorpus ? options.corpusRoot : scratch + "/corpus";
+
+  std::fprintf(stderr, "modelo %s (%zu colunas), semente %llu, %d repetição(ões) por fase\n",
+               options.layoutIndex == invoice::kAnalyticLayout ? "analítico" : "sintético",
+               invoice::ReportColumns(options.layoutIndex).size(),
+               static_cast<unsigned long long>(options.seed), options.repetitions);
+
+  std::vector<SizeResult> results;
+  int status = kMeasured;
+  try {
+    for (const std::int64_t size : options.sizes) {
+      const std::string folder = corpusRoot + "/notas-" + std::to_string(size);
+      if (!PrepareCorpus(folder, size, options.seed)) {
+        status = kCannotPrepare;
+        break;
+      }
+      const std::int64_t warmed = bench::WarmPageCache(bench::ListXmlFiles(folder));
+      std::fprintf(stderr, "%s: %.1f MB lidos para o cache; medindo...\n", folder.c_str(),
+                   static_cast<double>(warmed) / 1e6);
+      SizeResult result;
+      result.invoices = size;
+      if (!Measure(options, folder, scratch, result)) {
+        status = kPhaseFailed;
+        break;
+      }
+      results.push_back(result);
+      if (!keepCorpus) {
+        std::filesystem::remove_all(folder);
+      }
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    status = kCannotPrepare;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+  if (!results.empty()) {
+    PrintTable(results);
+  }
+  return status;
+}

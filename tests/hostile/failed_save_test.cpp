@@ -1,0 +1,165 @@
+// A save that fails loses nothing: the report already at the target keeps every byte, no scratch
+// file is left behind, and the workbook stays attached so that the next run saves all of it.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/core/extraction_run.h"
+#include "hostile_support.h"
+#include "invoice_fixture.h"
+#include "scripted_view.h"
+#include "sheet/memory_server.h"
+#include "xlsx_cells.h"
+
+namespace {
+
+using testsupport::TempFolder;
+
+const std::string kEarlierReport = "relatório anterior, que não pode se perder";
+
+// A small file system of its own, filled up to the last byte, unmounted when the test ends.
+class FullDisk {
+ public:
+  explicit FullDisk(const std::string& mountPoint) : mountPoint_(mountPoint) {
+    std::filesystem::create_directory(mountPoint_);
+    if (::mount("tmpfs", mountPoint_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
+      failure_ = std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+    testsupport::WriteFile(mountPoint_ + "/relatorio.xlsx", kEarlierReport);
+    const int filler = ::open((mountPoint_ + "/enchimento").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'x');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    // The last partial page, byte by byte, until not one more fits.
+    while (::write(filler, block.data(), 1) > 0) {
+    }
+    ::close(filler);
+  }
+  ~FullDisk() {
+    if (mounted_) {
+      ::umount2(mountPoint_.c_str(), MNT_DETACH);
+    }
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+  bool Mounted() const { return mounted_; }
+  const std::string& Failure() const { return failure_; }
+  // Makes room again.
+  void Free() { std::filesystem::remove(mountPoint_ + "/enchimento"); }
+
+ private:
+  std::string mountPoint_;
+  bool mounted_ = false;
+  std::string failure_;
+};
+
+// Makes a folder immutable, so that not even root can create a file in it, until destroyed.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(std::string path) : path_(std::move(path)) {
+    active_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~ImmutableFolder() { Release(); }
+  ImmutableFolder(const ImmutableFolder&) = delete;
+  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+  bool Active() const { return active_; }
+  void Release() {
+    if (active_) {
+      std::system(("chattr -i '" + path_ + "'").c_str());
+      active_ = false;
+    }
+  }
+
+ private:
+  std::string path_;
+  bool active_ = false;
+};
+
+struct SaveFixture : testing::Test {
+  TempFolder folder;
+  TempFolder out;
+  ScriptedView view;
+  app::ExtractionRun run{view, sheet::MemoryServerFactory({','}), {','}};
+
+  void SetUp() override {
+    testsupport::InvoiceFixture invoice;
+    invoice.nNF = "41";
+    testsupport::WriteFile(folder / "1.xml", testsupport::AuthorisedInvoiceXml(invoice));
+  }
+
+  // Runs into report and expects the save to fail with reason, leaving the folder of the
+  // report as it was.
+  void ExpectFailedSave(const std::string& report, const std::string& reason) {
+    const std::string reportFolder = std::filesystem::path(report).parent_path().string();
+    const auto before = hostile::Snapshot(reportFolder);
+    view.folder = folder.Path();
+    view.report = report;
+    const app::RunOutcome outcome = run.btnExtrairClick();
+    EXPECT_FALSE(outcome.saved);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].rfind(
+                  "error|Não foi possível salvar a planilha em \"" + report + "\": ", 0),
+              0u)
+        << view.messages[0];
+    EXPECT_NE(view.messages[0].find(reason), std::string::npos) << view.messages[0];
+    EXPECT_EQ(hostile::Snapshot(reportFolder), before);
+    EXPECT_TRUE(run.Processador.Attached());
+    view.messages.clear();
+  }
+
+  // A second run into report saves the rows of both runs.
+  void ExpectNextRunSavesEverything(const std::string& report) {
+    const int nextRow = run.Processador.Linha;
+    view.folder = folder.Path();
+    view.report = report;
+    EXPECT_TRUE(run.btnExtrairClick().saved) << (view.messages.empty() ? "" : view.messages[0]);
+    const auto sheet = testsupport::ReadXlsx(report);
+    EXPECT_EQ(sheet.Text(2, 1), "41");
+    EXPECT_EQ(sheet.Text(nextRow, 1), "41");
+  }
+};
+
+TEST_F(SaveFixture, FullDiskKeepsTheEarlierReport) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "mounting a small file system to fill needs root";
+  }
+  FullDisk disk(out / "disco");
+  if (!disk.Mounted()) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.Failure();
+  }
+  ExpectFailedSave(out / "disco/relatorio.xlsx", "não há espaço livre no disco");
+  disk.Free();
+  ExpectNextRunSavesEverything(out / "disco/relatorio.xlsx");
+}
+
+TEST_F(SaveFixture, ReadOnlyFolderKeepsTheEarlierReport) {
+  std::filesystem::create_directory(out / "somente-leitura");
+  testsupport::WriteFile(out / "somente-leitura/relatorio.xlsx", kEarlierReport);
+  ImmutableFolder readOnly(out / "somente-leitura");
+  if (!readOnly.Active()) {
+    GTEST_SKIP() << "chattr +i is not available here, so no folder refuses root's writes";
+  }
+  ExpectFailedSave(out / "somente-leitura/relatorio.xlsx", "a pasta não permite gravação");
+  readOnly.Release();
+  ExpectNextRunSavesEverything(out / "somente-leitura/relatorio.xlsx");
+}
+
+TEST_F(SaveFixture, TargetThatIsAFolderKeepsItsContent) {
+  std::filesystem::create_directory(out / "relatorio.xlsx");
+  testsupport::WriteFile(out / "relatorio.xlsx/dentro.txt", kEarlierReport);
+  ExpectFailedSave(out / "relatorio.xlsx", "o caminho indica uma pasta");
+  ExpectNextRunSavesEverything(out / "outro.xlsx");
+}
+
+}  // namespace
