@@ -20,7 +20,9 @@
 
 namespace {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+QString ToQt(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 // Where the labels' font is missing, a wider substitute would clip their text: they grow to fit it
 // instead, from the same left edge.
@@ -41,13 +43,12 @@ TFPrincipal::TFPrincipal(std::unique_ptr<app::Dialogs> dialogs,
                          sheet::ApplicationFactory createApplication,
                          sheet::NumberSettings settings, std::function<std::tm()> clock,
                          QWidget* parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       dialogs_(std::move(dialogs)),
-      extracao_(std::make_unique<app::ExtractionRun>(
-          static_cast<app::MainView&>(*this), std::move(createApplication), settings)),
+      extracao_(std::make_unique<app::ExtractionRun>(static_cast<app::MainView&>(*this),
+                                                     std::move(createApplication), settings)),
       choosers_(std::make_unique<app::PathChoosers>(static_cast<app::MainView&>(*this),
                                                     std::move(clock))) {
   BuildControls();
@@ -171,17 +172,29 @@ void TFPrincipal::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-void TFPrincipal::FormShow() { Status->setFocus(); }
+void TFPrincipal::FormShow() {
+  Status->setFocus();
+}
 
-void TFPrincipal::btnXMLClick() { choosers_->btnXMLClick(); }
+void TFPrincipal::btnXMLClick() {
+  choosers_->btnXMLClick();
+}
 
-void TFPrincipal::btnCaminhoExcelClick() { choosers_->btnCaminhoExcelClick(); }
+void TFPrincipal::btnCaminhoExcelClick() {
+  choosers_->btnCaminhoExcelClick();
+}
 
-void TFPrincipal::btnExtrairClick() { extracao_->btnExtrairClick(); }
+void TFPrincipal::btnExtrairClick() {
+  extracao_->btnExtrairClick();
+}
 
-int TFPrincipal::LayoutIndex() { return modeloItems_->checkedId(); }
+int TFPrincipal::LayoutIndex() {
+  return modeloItems_->checkedId();
+}
 
-int TFPrincipal::ProgressPosition() { return pbBarraDeProgresso->value(); }
+int TFPrincipal::ProgressPosition() {
+  return pbBarraDeProgresso->value();
+}
 
 void TFPrincipal::SetProgressPosition(int position) {
   // A position past the maximum shows a full bar instead of being refused.
@@ -201,13 +214,21 @@ int TFPrincipal::MessageBox(const std::string& text, const std::string& caption,
   return dialogs_->MessageBox(this, ToQt(text), ToQt(caption), flags);
 }
 
-void TFPrincipal::ShowMessage(const std::string& text) { dialogs_->ShowMessage(this, ToQt(text)); }
+void TFPrincipal::ShowMessage(const std::string& text) {
+  dialogs_->ShowMessage(this, ToQt(text));
+}
 
-std::string TFPrincipal::CaminhoXML() { return edtCaminhoXML->text().toStdString(); }
+std::string TFPrincipal::CaminhoXML() {
+  return edtCaminhoXML->text().toStdString();
+}
 
-std::string TFPrincipal::CaminhoExcel() { return edtCaminhoExcel->text().toStdString(); }
+std::string TFPrincipal::CaminhoExcel() {
+  return edtCaminhoExcel->text().toStdString();
+}
 
-void TFPrincipal::SetCaminhoXML(const std::string& text) { edtCaminhoXML->setText(ToQt(text)); }
+void TFPrincipal::SetCaminhoXML(const std::string& text) {
+  edtCaminhoXML->setText(ToQt(text));
+}
 
 void TFPrincipal::SetCaminhoExcel(const std::string& text) {
   edtCaminhoExcel->setText(ToQt(text));
@@ -226,15 +247,21 @@ void TFPrincipal::PLimpaCampos() {
   modeloItems_->button(0)->setChecked(true);
 }
 
-void TFPrincipal::SetProgressVisible(bool visible) { pbBarraDeProgresso->setVisible(visible); }
+void TFPrincipal::SetProgressVisible(bool visible) {
+  pbBarraDeProgresso->setVisible(visible);
+}
 
-void TFPrincipal::SetProgressMaximum(int maximum) { pbBarraDeProgresso->setMaximum(maximum); }
+void TFPrincipal::SetProgressMaximum(int maximum) {
+  pbBarraDeProgresso->setMaximum(maximum);
+}
 
 void TFPrincipal::ShowError(const std::string& message) {
   dialogs_->ShowError(this, ToQt(message));
 }
 
-void TFPrincipal::OpenWithShell(const std::string& path) { dialogs_->OpenFile(ToQt(path)); }
+void TFPrincipal::OpenWithShell(const std::string& path) {
+  dialogs_->OpenFile(ToQt(path));
+}
 
 std::optional<std::string> TFPrincipal::ChooseFolder(const std::string& title) {
   const std::optional<QString> folder = dialogs_->ChooseFolder(this, ToQt(title));

@@ -15,8 +15,7 @@ constexpr int kAnswerNo = 7;
 
 }  // namespace
 
-int QtDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                          int flags) {
+int QtDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption, int flags) {
   switch (flags) {
     case invoice::kQuestionYesNo:
       return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==

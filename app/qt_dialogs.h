@@ -7,8 +7,7 @@ namespace app {
 // The real boxes and dialogs of the desktop.
 class QtDialogs : public Dialogs {
  public:
-  int MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                 int flags) override;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, int flags) override;
   void ShowMessage(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& message) override;
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) override;

@@ -73,7 +73,9 @@ constexpr std::array kSynthetic{
     ReportColumn{23, "Valor da NF-e/NFC-e", &R::ValorTotNf, TextRule::kMoney},
 };
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
 
 }  // namespace
 

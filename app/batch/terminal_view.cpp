@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace app {
 
 namespace {
@@ -33,7 +32,9 @@ int TerminalView::MessageBox(const std::string& text, const std::string& caption
   return flags == invoice::kQuestionYesNo ? kAnswerNo : kAnswerOk;
 }
 
-void TerminalView::ShowMessage(const std::string& text) { Line(text); }
+void TerminalView::ShowMessage(const std::string& text) {
+  Line(text);
+}
 
 void TerminalView::PLimpaCampos() {
   report_.clear();
@@ -46,7 +47,9 @@ void TerminalView::SetProgressVisible(bool visible) {
   }
 }
 
-void TerminalView::ShowError(const std::string& message) { Line("Erro: " + message); }
+void TerminalView::ShowError(const std::string& message) {
+  Line("Erro: " + message);
+}
 
 void TerminalView::Line(const std::string& text) {
   EndProgressLine();

@@ -8,7 +8,9 @@
 namespace app {
 namespace {
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool MatchesXmlPattern(std::string_view name) {
   constexpr std::string_view kExtension = ".xml";

@@ -66,8 +66,8 @@ TEST_F(RunFixture, EmptyReportPathShowsOnlyTheFirstMessageAndResetsTheWindow) {
   EXPECT_EQ(view.messages,
             std::vector<std::string>{"Alerta|64|Por favor selecione os caminhos corretamente"});
   EXPECT_EQ(view.log, (std::vector<std::string>{
-                          "message Alerta|64|Por favor selecione os caminhos corretamente",
-                          "clear", "enable", "hide progress"}));
+                          "message Alerta|64|Por favor selecione os caminhos corretamente", "clear",
+                          "enable", "hide progress"}));
   EXPECT_EQ(view.layout, 0);
   EXPECT_TRUE(view.folder.empty());
 }
@@ -87,8 +87,8 @@ TEST_F(RunFixture, FolderWithoutInvoicesOrMissingSavesNothing) {
     view.folder = path;
     view.report = out / "r.xlsx";
     run.btnExtrairClick();
-    EXPECT_EQ(view.messages, std::vector<std::string>{
-                                 "Alerta|64|Nenhum arquivo XML encontrado no diretório."});
+    EXPECT_EQ(view.messages,
+              std::vector<std::string>{"Alerta|64|Nenhum arquivo XML encontrado no diretório."});
     EXPECT_FALSE(std::filesystem::exists(out / "r.xlsx"));
   }
 }

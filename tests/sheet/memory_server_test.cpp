@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet/erro.h"
 #include "invoice_fixture.h"
+#include "sheet/erro.h"
 
 namespace sheet {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "invoice_fixture.h"
 #include "sheet/erro.h"
 #include "sheet/memory_server.h"
-#include "invoice_fixture.h"
 
 namespace sheet {
 namespace {

@@ -17,8 +17,7 @@ std::string AuthorisedInvoiceXml(const InvoiceFixture& invoice) {
       << "<ide><cUF>35</cUF><mod>" << invoice.mod << "</mod><serie>" << invoice.serie
       << "</serie><nNF>" << invoice.nNF << "</nNF><dhEmi>" << invoice.dhEmi << "</dhEmi></ide>"
       << "<emit><CNPJ>05570714000825</CNPJ><xNome>" << invoice.xNome
-      << "</xNome><enderEmit><xMun>Sao Paulo</xMun><UF>" << invoice.UF
-      << "</UF></enderEmit></emit>"
+      << "</xNome><enderEmit><xMun>Sao Paulo</xMun><UF>" << invoice.UF << "</UF></enderEmit></emit>"
       << R"(<det nItem="1"><prod><cProd>1</cProd></prod><imposto><ICMS><)" << invoice.icmsGroup
       << "><orig>0</orig><CST>" << invoice.cst << "</CST></" << invoice.icmsGroup
       << "></ICMS><PIS><PISAliq><CST>01</CST></PISAliq></PIS></imposto></det>"

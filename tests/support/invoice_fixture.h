@@ -17,11 +17,11 @@ struct InvoiceFixture {
   std::string cst = "00";
   std::string chNFe = "35240305570714000825550010000000011000000013";
   std::map<std::string, std::string> totals = {
-      {"vBC", "100.00"},   {"vICMS", "18.00"},   {"vICMSDeson", "0.00"},  {"vFCP", "0.00"},
-      {"vBCST", "0.00"},   {"vST", "0.00"},      {"vFCPST", "0.00"},      {"vFCPSTRet", "0.00"},
-      {"vProd", "100.00"}, {"vFrete", "0.00"},   {"vSeg", "0.00"},        {"vDesc", "0.00"},
-      {"vII", "0.00"},     {"vIPI", "0.00"},     {"vIPIDevol", "0.00"},   {"vPIS", "0.65"},
-      {"vCOFINS", "3.00"}, {"vOutro", "0.00"},   {"vNF", "100.00"},
+      {"vBC", "100.00"},   {"vICMS", "18.00"}, {"vICMSDeson", "0.00"}, {"vFCP", "0.00"},
+      {"vBCST", "0.00"},   {"vST", "0.00"},    {"vFCPST", "0.00"},     {"vFCPSTRet", "0.00"},
+      {"vProd", "100.00"}, {"vFrete", "0.00"}, {"vSeg", "0.00"},       {"vDesc", "0.00"},
+      {"vII", "0.00"},     {"vIPI", "0.00"},   {"vIPIDevol", "0.00"},  {"vPIS", "0.65"},
+      {"vCOFINS", "3.00"}, {"vOutro", "0.00"}, {"vNF", "100.00"},
   };
 };
 

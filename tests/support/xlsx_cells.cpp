@@ -53,8 +53,8 @@ std::string ReadSheet::Text(int row, int column) const {
 }
 
 ReadSheet ReadXlsx(const std::string& path) {
-  const std::string command = std::string(EXTRAIR_PYTHON) + " " + EXTRAIR_DUMP_XLSX + " " +
-                              ShellQuote(path) + " 2>&1";
+  const std::string command =
+      std::string(EXTRAIR_PYTHON) + " " + EXTRAIR_DUMP_XLSX + " " + ShellQuote(path) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     throw std::runtime_error("cannot start the xlsx reader");

@@ -22,7 +22,7 @@ class ScriptedDialogs : public app::Dialogs {
     bool confirmsOverwrite = true;
   };
 
-  QStringList shown;  // "caption|flags|text" for boxes, "message|text", "error|text"
+  QStringList shown;        // "caption|flags|text" for boxes, "message|text", "error|text"
   std::deque<int> answers;  // of Yes/No boxes; No when empty
   std::deque<std::optional<QString>> folders;
   std::deque<std::optional<QString>> saveFiles;

@@ -34,7 +34,9 @@ std::tm Moment(int year, int month, int day, int hour, int minute) {
   return moment;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -138,9 +140,9 @@ class WindowTest : public QObject {
              QStringList({"Alerta|64|Por favor selecione os caminhos corretamente"}));
     ExpectControls(false);
     QVERIFY(Analitico()->isChecked());
-    QCOMPARE(TabStops(), QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair",
-                                      "edtCaminhoExcel", "rgModeloExcelAnalitico",
-                                      "rgModeloExcelSintetico", "edtCaminhoXML"}));
+    QCOMPARE(TabStops(),
+             QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "edtCaminhoExcel",
+                          "rgModeloExcelAnalitico", "rgModeloExcelSintetico", "edtCaminhoXML"}));
 
     dialogs->shown.clear();
     Report()->setText("/tmp/r.xlsx");
@@ -179,8 +181,10 @@ class WindowTest : public QObject {
     dialogs->onShown = nullptr;
 
     QCOMPARE(dialogs->shown.size(), 4);
-    QVERIFY2(dialogs->shown[0].startsWith("message|Ocorreu um erro: "), qPrintable(dialogs->shown[0]));
-    QVERIFY2(dialogs->shown[1].startsWith("message|Ocorreu um erro: "), qPrintable(dialogs->shown[1]));
+    QVERIFY2(dialogs->shown[0].startsWith("message|Ocorreu um erro: "),
+             qPrintable(dialogs->shown[0]));
+    QVERIFY2(dialogs->shown[1].startsWith("message|Ocorreu um erro: "),
+             qPrintable(dialogs->shown[1]));
     QCOMPARE(dialogs->shown[2], QString("Alerta|64|Dados exportados para Excel com sucesso!"));
     QCOMPARE(dialogs->shown[3], QString("Confirme|36|Você deseja abrir o Arquivo Excel agora?"));
     QCOMPARE(checkedAt.size(), 4);
@@ -234,8 +238,7 @@ class WindowTest : public QObject {
     QVERIFY(dialogs->shown.isEmpty());
     Find<QPushButton>("btnXML")->click();
     QCOMPARE(Folder()->text(), QString("/notas"));
-    QCOMPARE(dialogs->shown,
-             QStringList({"Aviso|48|Nenhum Diretório Selecionado Arquivos XML"}));
+    QCOMPARE(dialogs->shown, QStringList({"Aviso|48|Nenhum Diretório Selecionado Arquivos XML"}));
     QCOMPARE(dialogs->folderTitles, QStringList({"Selecione uma Pasta", "Selecione uma Pasta"}));
   }
 
@@ -252,8 +255,7 @@ class WindowTest : public QObject {
 
     QCOMPARE(dialogs->saveDialogs.size(), 3u);
     const auto& first = dialogs->saveDialogs[0];
-    QCOMPARE(first.nameFilters,
-             QStringList({"Arquivos xlsx (*.xlsx)", "Todos os arquivos (*.*)"}));
+    QCOMPARE(first.nameFilters, QStringList({"Arquivos xlsx (*.xlsx)", "Todos os arquivos (*.*)"}));
     QCOMPARE(first.selectedNameFilter, QString("Arquivos xlsx (*.xlsx)"));
     QCOMPARE(first.defaultSuffix, QString("xlsx"));
     QVERIFY(!first.confirmsOverwrite);
