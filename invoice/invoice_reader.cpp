@@ -1,5 +1,7 @@
 #include "invoice/invoice_reader.h"
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "sheet/erro.h"
@@ -15,6 +17,42 @@ constexpr const char* kSemInfProt =
 constexpr const char* kComDoctype =
     "O arquivo contém uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem; por "
     "segurança ele não é lido.";
+
+// The totals of ICMSTot, in lookup order: the element's name and the member that holds it.
+struct TotalElement {
+  std::string_view name;
+  XmlElement InvoiceReader::*member;
+};
+constexpr std::array<TotalElement, 21> kTotals{{
+    {"vBC", &InvoiceReader::BaseCalculo},
+    {"vICMS", &InvoiceReader::ValorICMS},
+    {"vICMSDeson", &InvoiceReader::ValorICMSDesonerado},
+    {"vFCPUFDest", &InvoiceReader::ValorFCP},
+    {"vICMSUFDest", &InvoiceReader::ValorICMSUFdest},
+    {"vICMSUFRemet", &InvoiceReader::ValorICMSUFret},
+    {"vFCP", &InvoiceReader::ValorBCICMSST},
+    {"vBCST", &InvoiceReader::ValorFundoPO},
+    {"vST", &InvoiceReader::ValorTotICMSST},
+    {"vFCPSTRet", &InvoiceReader::ValorFCPSTRet},
+    {"vProd", &InvoiceReader::ValorProduto},
+    {"vFrete", &InvoiceReader::ValorTotFrete},
+    {"vSeg", &InvoiceReader::ValorTotSeguro},
+    {"vDesc", &InvoiceReader::ValorTotDesc},
+    {"vII", &InvoiceReader::ValorII},
+    {"vIPI", &InvoiceReader::ValorTotIPI},
+    {"vIPIDevol", &InvoiceReader::ValorTotIPIDevol},
+    {"vPIS", &InvoiceReader::ValorTotPIS},
+    {"vCOFINS", &InvoiceReader::ValorTotConfins},
+    {"vOutro", &InvoiceReader::ValorTotOutros},
+    {"vNF", &InvoiceReader::ValorTotNf},
+}};
+constexpr auto kTotalNames = [] {
+  std::array<std::string_view, kTotals.size()> names{};
+  for (std::size_t i = 0; i < kTotals.size(); ++i) {
+    names[i] = kTotals[i].name;
+  }
+  return names;
+}();
 
 }  // namespace
 
@@ -78,27 +116,11 @@ void InvoiceReader::PLocalizaTagsXML() {
   UFXML = LocalXMLemit.ChildByName("enderEmit").ChildByName("UF");
   ChaveNF = NodeSec.ChildByName("chNFe");
 
-  BaseCalculo = LocalICMSTot.ChildByName("vBC");
-  ValorICMS = LocalICMSTot.ChildByName("vICMS");
-  ValorICMSDesonerado = LocalICMSTot.ChildByName("vICMSDeson");
-  ValorFCP = LocalICMSTot.ChildByName("vFCPUFDest");
-  ValorICMSUFdest = LocalICMSTot.ChildByName("vICMSUFDest");
-  ValorICMSUFret = LocalICMSTot.ChildByName("vICMSUFRemet");
-  ValorBCICMSST = LocalICMSTot.ChildByName("vFCP");
-  ValorFundoPO = LocalICMSTot.ChildByName("vBCST");
-  ValorTotICMSST = LocalICMSTot.ChildByName("vST");
-  ValorFCPSTRet = LocalICMSTot.ChildByName("vFCPSTRet");
-  ValorProduto = LocalICMSTot.ChildByName("vProd");
-  ValorTotFrete = LocalICMSTot.ChildByName("vFrete");
-  ValorTotSeguro = LocalICMSTot.ChildByName("vSeg");
-  ValorTotDesc = LocalICMSTot.ChildByName("vDesc");
-  ValorII = LocalICMSTot.ChildByName("vII");
-  ValorTotIPI = LocalICMSTot.ChildByName("vIPI");
-  ValorTotIPIDevol = LocalICMSTot.ChildByName("vIPIDevol");
-  ValorTotPIS = LocalICMSTot.ChildByName("vPIS");
-  ValorTotConfins = LocalICMSTot.ChildByName("vCOFINS");
-  ValorTotOutros = LocalICMSTot.ChildByName("vOutro");
-  ValorTotNf = LocalICMSTot.ChildByName("vNF");
+  std::array<XmlElement, kTotals.size()> totals;
+  LocalICMSTot.ChildrenByNames(kTotalNames, totals);
+  for (std::size_t i = 0; i < kTotals.size(); ++i) {
+    this->*kTotals[i].member = totals[i];
+  }
 }
 
 }  // namespace invoice

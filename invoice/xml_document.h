@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ class XmlElement {
   // matches, appends an empty element of that name (under this element's prefix) in memory and
   // yields it. Never empty, unless this handle is empty, which yields the empty handle.
   XmlElement ChildByName(std::string_view name);
+
+  // ChildByName for each of names, in their order, into found (of the same size): the same
+  // elements, the missing ones appended in the same order, in one pass over the children. The
+  // empty handle fills found with empty handles.
+  void ChildrenByNames(std::span<const std::string_view> names, std::span<XmlElement> found);
 
   // The first direct child element matching name as ChildByName does, or the empty handle.
   // Creates nothing; the empty handle yields the empty handle.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -65,6 +66,39 @@ XmlElement XmlElement::ChildByName(std::string_view name) {
     throw std::bad_alloc();
   }
   return XmlElement(created);
+}
+
+void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
+                                 std::span<XmlElement> found) {
+  std::fill(found.begin(), found.end(), XmlElement());
+  if (Empty() || names.empty()) {
+    return;
+  }
+  std::size_t unmatched = names.size();
+  // Documents list such children in a fixed order, so the name after the last match is tried
+  // first and most children cost one comparison.
+  std::size_t expected = 0;
+  for (pugi::xml_node child = node_.first_child(); child && unmatched > 0;
+       child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) {
+      continue;
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const std::size_t i = (expected + k) % names.size();
+      if (found[i].Empty() && NameMatches(child.name(), names[i]) &&
+          SharesParentNamespace(node_, child)) {
+        found[i] = XmlElement(child);
+        --unmatched;
+        expected = i + 1;
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (found[i].Empty()) {
+      found[i] = ChildByName(names[i]);
+    }
+  }
 }
 
 XmlElement XmlElement::FindChildByName(std::string_view name) const {

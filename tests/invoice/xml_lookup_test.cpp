@@ -106,3 +106,46 @@ TEST(XmlLookup, CreatingElementsNeverChangesTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-pass lookup must find exactly what one ChildByName per name finds, and create the
+// missing elements in the same order.
+TEST(XmlLookup, ChildrenByNamesAgreesWithOneLookupPerName) {
+  const std::vector<std::string> documents = {
+      "<t xmlns=\"urn:a\"><vB>1</vB><vA>2</vA><vA>3</vA><vC xmlns=\"urn:b\">4</vC><vC>5</vC></t>",
+      "<p:t xmlns:p=\"urn:a\"><p:vC>1</p:vC><!--vA--><p:vA>2</p:vA></p:t>",
+      "<t><x/><vD>1</vD></t>",
+      "<t/>",
+  };
+  const std::vector<std::string_view> names = {"vA", "vB", "vC", "vD"};
+  invoice_test::TempDocuments files;
+  for (const std::string& text : documents) {
+    SCOPED_TRACE(text);
+    XmlDocument one;
+    XmlDocument each;
+    one.Load(files.Write(text));
+    each.Load(files.Write(text));
+    std::vector<XmlElement> found(names.size());
+    one.DocumentElement().ChildrenByNames(names, found);
+    XmlElement parent = each.DocumentElement();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const XmlElement expected = parent.ChildByName(names[i]);
+      EXPECT_EQ(found[i].QualifiedName(), expected.QualifiedName()) << names[i];
+      EXPECT_EQ(found[i].Text(), expected.Text()) << names[i];
+    }
+    std::vector<std::string_view> orderOne, orderEach;
+    for (XmlElement e = one.DocumentElement(); const auto& name : names) {
+      orderOne.push_back(e.FindChildByName(name).QualifiedName());
+    }
+    for (const auto& name : names) {
+      orderEach.push_back(parent.FindChildByName(name).QualifiedName());
+    }
+    EXPECT_EQ(orderOne, orderEach);
+  }
+  std::vector<XmlElement> none(2);
+  XmlElement().ChildrenByNames(std::vector<std::string_view>{"a", "b"}, none);
+  EXPECT_TRUE(none[0].Empty() && none[1].Empty());
+}
+
+}  // namespace
