@@ -331,6 +331,12 @@ std::string_view WorkbookText(std::string_view text, std::string& scratch) {
     copied = end;
   };
   for (std::size_t i = 0; i < text.size();) {
+    // Most of a report is printable ASCII, which stays as it is.
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F && byte != '_') {
+      ++i;
+      continue;
+    }
     const Utf8Character character = DecodeCharacter(text.substr(i));
     if (!character.xmlAllowed) {
       copyUpTo(i);
