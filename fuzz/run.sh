@@ -9,6 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-1800}
+
+bash scripts/dependencias.sh
+# The fuzzer alone needs clang and its runtimes.
+for p in clang libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$p"
+done
+
 build=build-fuzz
 samples=${EXTRAIR_SAMPLES_DIR:-$PWD/../shared/nfe-samples}
 lock=/tmp/extrair-build.lock
