@@ -12,10 +12,14 @@ seconds=${1:-1800}
 
 bash scripts/dependencias.sh
 # The fuzzer alone needs clang and its runtimes.
+missing=()
 for p in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$p"
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 
 build=build-fuzz
 samples=${EXTRAIR_SAMPLES_DIR:-$PWD/../shared/nfe-samples}
