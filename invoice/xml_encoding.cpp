@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "invoice/ascii.h"
+#include "sheet/utf8.h"
 
 namespace invoice {
 namespace {
@@ -199,42 +200,8 @@ void ConvertToUtf8(std::string_view bytes, SourceEncoding encoding, ByteBuffer& 
 }
 
 std::size_t XmlCharLength(std::string_view text) {
-  if (text.empty()) {
-    return 0;
-  }
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) {
-    return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
-  }
-  std::size_t length = 0;
-  char32_t code_point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) {
-    return 0;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto continuation = static_cast<unsigned char>(text[i]);
-    if ((continuation & 0xC0) != 0x80) {
-      return 0;
-    }
-    code_point = code_point << 6 | (continuation & 0x3F);
-  }
-  const bool overlong =
-      (length == 3 && code_point < 0x800) || (length == 4 && code_point < 0x10000);
-  const bool excluded = (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point == 0xFFFE ||
-                        code_point == 0xFFFF || code_point > 0x10FFFF;
-  return overlong || excluded ? 0 : length;
+  const sheet::Utf8Character character = sheet::DecodeUtf8Character(text);
+  return character.xmlAllowed ? character.length : 0;
 }
 
 std::size_t FindInvalidXmlChar(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "sheet/erro.h"
 #include "sheet/sheet_limits.h"
+#include "sheet/utf8.h"
 
 namespace sheet {
 namespace {
@@ -33,57 +34,12 @@ bool StartsLikeAnEscape(std::string_view text) {
          IsHexDigit(text[3]) && IsHexDigit(text[4]) && IsHexDigit(text[5]) && text[6] == '_';
 }
 
-// One character of UTF-8 text: how many bytes it takes (0 when the bytes at hand are no
-// well-formed character: a stray or missing continuation byte, an overlong form, a surrogate, a
-// value above U+10FFFF) and whether XML 1.0 allows it.
-struct Utf8Character {
-  std::size_t length = 0;
-  bool xmlAllowed = false;
-  bool outsideBmp = false;
-};
-
-Utf8Character DecodeCharacter(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) {
-    return {1, lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r', false};
-  }
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-  } else {
-    return {};
-  }
-  if (text.size() < length) {
-    return {};
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto continuation = static_cast<unsigned char>(text[i]);
-    if ((continuation & 0xC0) != 0x80) {
-      return {};
-    }
-    codePoint = codePoint << 6 | (continuation & 0x3F);
-  }
-  const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-  if (overlong || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
-    return {};
-  }
-  return {length, codePoint != 0xFFFE && codePoint != 0xFFFF, length == 4};
-}
-
 // The UTF-16 code units of WorkbookText(text), the length a spreadsheet counts, without building
 // that text.
 std::size_t StoredLength(std::string_view text) {
   std::size_t units = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const Utf8Character character = DecodeCharacter(text.substr(i));
+    const Utf8Character character = DecodeUtf8Character(text.substr(i));
     if (!character.xmlAllowed) {
       ++units;  // U+FFFD
       i += std::max<std::size_t>(character.length, 1);
@@ -337,7 +293,7 @@ std::string_view WorkbookText(std::string_view text, std::string& scratch) {
       ++i;
       continue;
     }
-    const Utf8Character character = DecodeCharacter(text.substr(i));
+    const Utf8Character character = DecodeUtf8Character(text.substr(i));
     if (!character.xmlAllowed) {
       copyUpTo(i);
       scratch += kReplacementCharacter;
