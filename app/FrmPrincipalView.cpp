@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStringList>
 
@@ -161,6 +162,10 @@ void TFPrincipal::FormCreate() {
 
 void TFPrincipal::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // A window restored from the taskbar is not shown anew.
+  if (event->spontaneous()) {
+    return;
+  }
   if (!centred_) {
     centred_ = true;
     if (const QScreen* screen = this->screen()) {
@@ -198,16 +203,7 @@ int TFPrincipal::ProgressPosition() {
 
 void TFPrincipal::SetProgressPosition(int position) {
   // A position past the maximum shows a full bar instead of being refused.
-  const int maximum = pbBarraDeProgresso->maximum();
-  pbBarraDeProgresso->setValue(std::min(position, maximum));
-  // The run keeps the event loop waiting until it ends, so the bar is painted here, and only
-  // when its filled part grows by a pixel: a folder can hold a million files.
-  const long long width = std::max(1, pbBarraDeProgresso->width());
-  if (maximum <= 0 || (static_cast<long long>(pbBarraDeProgresso->value()) * width / maximum !=
-                       static_cast<long long>(paintedPosition_) * width / maximum)) {
-    paintedPosition_ = pbBarraDeProgresso->value();
-    pbBarraDeProgresso->repaint();
-  }
+  pbBarraDeProgresso->setValue(std::min(position, pbBarraDeProgresso->maximum()));
 }
 
 int TFPrincipal::MessageBox(const std::string& text, const std::string& caption, int flags) {

@@ -88,6 +88,4 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   std::unique_ptr<app::ExtractionRun> extracao_;
   std::unique_ptr<app::PathChoosers> choosers_;
   bool centred_ = false;
-  // The progress position when the bar was last painted.
-  int paintedPosition_ = 0;
 };

@@ -8,31 +8,25 @@
 #include "invoice/processing_view.h"
 
 namespace app {
-namespace {
-
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerNo = 7;
-
-}  // namespace
-
 int QtDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption, int flags) {
   switch (flags) {
     case invoice::kQuestionYesNo:
       return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
                      QMessageBox::Yes
                  ? invoice::kAnswerYes
-                 : kAnswerNo;
+                 : invoice::kAnswerNo;
     case invoice::kWarningOk:
       QMessageBox::warning(parent, caption, text);
-      return kAnswerOk;
+      return invoice::kAnswerOk;
     default:
       QMessageBox::information(parent, caption, text);
-      return kAnswerOk;
+      return invoice::kAnswerOk;
   }
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, kProgramTitle, text);
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, parent);
+  box.exec();
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "invoice/report_columns.h"
+#include "sheet/erro.h"
 
 namespace invoice {
 namespace {
@@ -46,15 +47,32 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
   }
 }
 
+sheet::Workbook& InvoiceProcessor::Pasta() const {
+  if (!ExcelWorkbook) {
+    throw sheet::Erro("A pasta de trabalho da planilha não está disponível.");
+  }
+  return *ExcelWorkbook;
+}
+
+sheet::Worksheet& InvoiceProcessor::Folha() const {
+  if (!Planilha) {
+    throw sheet::Erro("A folha da planilha não está disponível.");
+  }
+  return *Planilha;
+}
+
 void InvoiceProcessor::PCriaPlanilha() {
   if (Attached()) {
     ExcelWorkbook = ProgExcel->Workbooks(1);
     return;
   }
   ProgExcel = createApplication_();
+  if (!ProgExcel) {
+    throw sheet::Erro("Não foi possível iniciar o aplicativo de planilha.");
+  }
   ProgExcel->SetVisible(false);
   ExcelWorkbook = ProgExcel->WorkbooksAdd();
-  Planilha = ExcelWorkbook->Worksheets(1);
+  Planilha = Pasta().Worksheets(1);
   // The totals sum rows 2 to UltimaLinha - 1, so a fresh sheet must not inherit the last
   // sheet's row count: a run whose invoices all fail would otherwise sum empty rows of it.
   Linha = kFirstDataRow;
@@ -62,17 +80,19 @@ void InvoiceProcessor::PCriaPlanilha() {
 }
 
 void InvoiceProcessor::PrepareSheet() {
-  const int columnCount = Planilha->UsedRangeColumnCount().value_or(0);
+  sheet::Worksheet& planilha = Folha();
+  const int columnCount = planilha.UsedRangeColumnCount().value_or(0);
   for (int column = 1; column <= columnCount; ++column) {
-    Planilha->SetColumnWidth(column, kColumnWidth);
+    planilha.SetColumnWidth(column, kColumnWidth);
   }
-  Planilha->SetCellsHorizontalAlignment(kCentred);
-  Planilha->SetColumnWidth("H", kKeyColumnWidth);
+  planilha.SetCellsHorizontalAlignment(kCentred);
+  planilha.SetColumnWidth("H", kKeyColumnWidth);
 }
 
 void InvoiceProcessor::PCabecalhoExcel() {
+  sheet::Worksheet& planilha = Folha();
   for (const ReportColumn& column : ReportColumns(view_.LayoutIndex())) {
-    Planilha->SetCell(kHeaderRow, column.column, column.header);
+    planilha.SetCell(kHeaderRow, column.column, column.header);
   }
 }
 
@@ -88,16 +108,17 @@ void InvoiceProcessor::WriteDataRow(int layoutIndex) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     ApplyTextRule(columns[i].rule, (Leitor.*(columns[i].node)).Text(), rowTexts_[i]);
   }
+  sheet::Worksheet& planilha = Folha();
   std::size_t written = 0;
   try {
     for (; written < columns.size(); ++written) {
-      Planilha->SetCell(Linha, columns[written].column, rowTexts_[written]);
+      planilha.SetCell(Linha, columns[written].column, rowTexts_[written]);
     }
   } catch (...) {
     // A row that failed part-way would show a half invoice that the totals never sum.
     for (std::size_t i = 0; i < written; ++i) {
       try {
-        Planilha->SetCell(Linha, columns[i].column, "");
+        planilha.SetCell(Linha, columns[i].column, "");
       } catch (...) {
         break;
       }

@@ -34,6 +34,11 @@ class InvoiceProcessor {
   // True while a spreadsheet application is attached.
   bool Attached() const { return ProgExcel != nullptr; }
 
+  // The workbook and the worksheet handles; raise sheet::Erro when the handle is empty, as an
+  // application whose workbook could not be made leaves it.
+  sheet::Workbook& Pasta() const;
+  sheet::Worksheet& Folha() const;
+
   InvoiceReader Leitor;
   std::shared_ptr<sheet::Application> ProgExcel;
   std::shared_ptr<sheet::Workbook> ExcelWorkbook;

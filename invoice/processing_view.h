@@ -11,7 +11,9 @@ enum MessageBoxFlags : int {
   kWarningOk = 48,
   kQuestionYesNo = 36,
 };
+inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
 
 // What per-invoice processing needs from the main window.
 class ProcessingView {

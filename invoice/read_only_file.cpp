@@ -64,6 +64,12 @@ void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
   if (::fstat(descriptor_, &status) != 0) {
     Fail(ReadFailureReason(errno));
   }
+  // A real invoice is far smaller; reading a stray multi-gigabyte file could exhaust memory and
+  // lose the whole run.
+  constexpr off_t kLargestInvoice = off_t{64} * 1024 * 1024;
+  if (status.st_size > kLargestInvoice) {
+    Fail("O arquivo é grande demais para uma nota fiscal (mais de 64 MB).");
+  }
   char* const data = buffer.Resize(static_cast<std::size_t>(status.st_size));
   std::size_t done = 0;
   // A file that shrinks meanwhile ends early; one that grows is read up to its size at fstat.

@@ -5,11 +5,6 @@
 
 namespace app {
 
-namespace {
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerNo = 7;
-}  // namespace
-
 TerminalView::TerminalView(std::string folder, std::string report, int layoutIndex,
                            std::FILE* errors, bool showProgress)
     : folder_(std::move(folder)),
@@ -20,8 +15,11 @@ TerminalView::TerminalView(std::string folder, std::string report, int layoutInd
 
 void TerminalView::SetProgressPosition(int position) {
   progress_ = position;
-  if (showProgress_ && maximum_ > 0 && position > 0) {
-    std::fprintf(errors_, "\r%d de %d arquivos", std::min(position, maximum_), maximum_);
+  const int shown = std::min(position, maximum_);
+  // Both the run and each invoice move the position; the line changes only with its number.
+  if (showProgress_ && shown > 0 && shown != printedPosition_) {
+    printedPosition_ = shown;
+    std::fprintf(errors_, "\r%d de %d arquivos", shown, maximum_);
     std::fflush(errors_);
     progressLineOpen_ = true;
   }
@@ -29,7 +27,7 @@ void TerminalView::SetProgressPosition(int position) {
 
 int TerminalView::MessageBox(const std::string& text, const std::string& caption, int flags) {
   Line(caption + ": " + text);
-  return flags == invoice::kQuestionYesNo ? kAnswerNo : kAnswerOk;
+  return flags == invoice::kQuestionYesNo ? invoice::kAnswerNo : invoice::kAnswerOk;
 }
 
 void TerminalView::ShowMessage(const std::string& text) {

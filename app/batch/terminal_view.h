@@ -47,6 +47,7 @@ class TerminalView : public MainView {
   int progress_ = 0;
   int maximum_ = 0;
   bool progressLineOpen_ = false;
+  int printedPosition_ = 0;
 };
 
 }  // namespace app

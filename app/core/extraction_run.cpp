@@ -87,7 +87,7 @@ void ExtractionRun::WriteTotals() {
   if (!Processador.Attached()) {
     return;
   }
-  sheet::WriteTotalsBlock(*Processador.Planilha, view_.LayoutIndex(), Processador.Linha,
+  sheet::WriteTotalsBlock(Processador.Folha(), view_.LayoutIndex(), Processador.Linha,
                           Processador.UltimaLinha, Totais, settings_,
                           [this](const std::string& text) { view_.ShowMessage(text); });
 }
@@ -102,7 +102,7 @@ void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcom
     throw sheet::Erro("O relatório não pode ser gravado em \"" + reportPath +
                       "\": esse caminho é um dos arquivos XML lidos.");
   }
-  Processador.ExcelWorkbook->SaveAs(reportPath);
+  Processador.Pasta().SaveAs(reportPath);
   Processador.ProgExcel->Quit();
   Processador.ProgExcel.reset();
   outcome.saved = true;

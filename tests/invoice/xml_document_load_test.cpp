@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,27 @@ TEST(XmlDocumentLoad, DocumentElementIsFirstElementChildAndEachLoadReplacesTheLa
   EXPECT_EQ(document.DocumentElement().FindChildByName("n").Text(), "curto");
   document.Load(files.Write("<r><n>" + long_text + "</n></r>"));
   EXPECT_EQ(document.DocumentElement().FindChildByName("n").Text(), long_text);
+}
+
+}  // namespace
+
+namespace {
+
+// A stray file far larger than any invoice is refused before it is read into memory.
+TEST(XmlDocumentLoad, RefusesAFileLargerThanAnyInvoice) {
+  TempDocuments files;
+  const std::string path = files.PathOf("enorme.xml");
+  testsupport::WriteFile(path, "<a>");
+  std::filesystem::resize_file(path, std::uintmax_t{65} * 1024 * 1024);
+  XmlDocument document;
+  try {
+    document.Load(path);
+    FAIL() << "loaded";
+  } catch (const sheet::Erro& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("O arquivo é grande demais", 0), 0u) << error.what();
+  }
+  document.Load(files.Write("<ok/>"));
+  EXPECT_EQ(document.DocumentElement().QualifiedName(), "ok");
 }
 
 }  // namespace

@@ -164,3 +164,44 @@ TEST_F(ProcessorFixture, WritesTheRowInTheChosenLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// An application whose first workbook cannot be added, though one exists behind it.
+class WorkbookRefusingApplication : public sheet::Application {
+ public:
+  WorkbookRefusingApplication() : inner_(sheet::MemoryServerFactory({','})()) {
+    workbook_ = inner_->WorkbooksAdd();
+  }
+  void SetVisible(bool visible) override { inner_->SetVisible(visible); }
+  std::shared_ptr<sheet::Workbook> WorkbooksAdd() override { throw sheet::Erro("pasta recusada"); }
+  std::shared_ptr<sheet::Workbook> Workbooks(int) override { return workbook_; }
+  void Quit() override { inner_->Quit(); }
+
+ private:
+  std::shared_ptr<sheet::Application> inner_;
+  std::shared_ptr<sheet::Workbook> workbook_;
+};
+
+// An application left without a worksheet stays attached, and every later file is reported
+// instead of reaching the missing worksheet.
+TEST(InvoiceProcessorAttachment, HalfAttachedApplicationFailsEachFileCleanly) {
+  TempFolder folder;
+  ScriptedView view;
+  invoice::InvoiceProcessor processor(
+      [] { return std::make_shared<WorkbookRefusingApplication>(); }, view);
+  WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+  EXPECT_FALSE(processor.PProcessarXML(folder / "1.xml"));
+  EXPECT_TRUE(processor.Attached());
+  EXPECT_FALSE(processor.PProcessarXML(folder / "1.xml"));
+  EXPECT_EQ(view.messages, (std::vector<std::string>{
+                               "Ocorreu um erro: pasta recusada",
+                               "Ocorreu um erro: A folha da planilha não está disponível."}));
+
+  invoice::InvoiceProcessor noServer([] { return std::shared_ptr<sheet::Application>(); }, view);
+  EXPECT_FALSE(noServer.PProcessarXML(folder / "1.xml"));
+  EXPECT_EQ(view.messages.back(),
+            "Ocorreu um erro: Não foi possível iniciar o aplicativo de planilha.");
+}
+
+}  // namespace
