@@ -266,9 +266,8 @@ std::optional<std::string> TFPrincipal::ChooseFolder(const std::string& title) {
 
 std::optional<std::string> TFPrincipal::ChooseSaveFile(const app::SaveDialogOptions& options) {
   QStringList filters;
-  for (const auto& [description, pattern] : options.filters) {
-    // The description already names its pattern in parentheses, which is where Qt reads it.
-    filters << ToQt(description);
+  for (const std::string& filter : options.filters) {
+    filters << ToQt(filter);
   }
   svArquivos->setAcceptMode(QFileDialog::AcceptSave);
   svArquivos->setFileMode(QFileDialog::AnyFile);

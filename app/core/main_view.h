@@ -10,8 +10,9 @@ namespace app {
 
 // What the save dialog is told before it is shown.
 struct SaveDialogOptions {
-  // Pairs of description and pattern, in the order offered; the first is preselected.
-  std::vector<std::pair<std::string, std::string>> filters;
+  // The file types offered, in order, each naming its pattern in parentheses ("Arquivos xlsx
+  // (*.xlsx)"); the first is preselected.
+  std::vector<std::string> filters;
   // Appended with a "." to a name accepted without an extension.
   std::string defaultExtension;
   std::string proposedName;

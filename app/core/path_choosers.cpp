@@ -37,7 +37,7 @@ void PathChoosers::btnXMLClick() {
 
 void PathChoosers::btnCaminhoExcelClick() {
   const SaveDialogOptions options{
-      {{"Arquivos xlsx (*.xlsx)", "*.xlsx"}, {"Todos os arquivos (*.*)", "*.*"}},
+      {"Arquivos xlsx (*.xlsx)", "Todos os arquivos (*.*)"},
       "xlsx",
       ProposedReportName(clock_()),
   };
