@@ -126,9 +126,9 @@ std::string InvoicePipeline::Check(std::string_view bytes) {
     processor_.ProgExcel->Quit();
     processor_.ProgExcel.reset();
   }
-  const Pass first = Process(invoice::kAnalyticLayout);
-  const Pass synthetic = Process(invoice::kSyntheticLayout);
-  const Pass again = Process(invoice::kAnalyticLayout);
+  const Pass first = Process(sheet::kAnalyticLayout);
+  const Pass synthetic = Process(sheet::kSyntheticLayout);
+  const Pass again = Process(sheet::kAnalyticLayout);
   for (const Pass* pass : {&first, &synthetic, &again}) {
     if (!pass->fault.empty()) {
       return pass->fault;

@@ -11,9 +11,6 @@ namespace {
 
 constexpr double kColumnWidth = 28;
 constexpr double kKeyColumnWidth = 50;
-constexpr int kCentred = 3;
-constexpr int kHeaderRow = 1;
-constexpr int kFirstDataRow = 2;
 
 }  // namespace
 
@@ -75,8 +72,8 @@ void InvoiceProcessor::PCriaPlanilha() {
   Planilha = Pasta().Worksheets(1);
   // The totals sum rows 2 to UltimaLinha - 1, so a fresh sheet must not inherit the last
   // sheet's row count: a run whose invoices all fail would otherwise sum empty rows of it.
-  Linha = kFirstDataRow;
-  UltimaLinha = kFirstDataRow;
+  Linha = sheet::kFirstDataRow;
+  UltimaLinha = sheet::kFirstDataRow;
 }
 
 void InvoiceProcessor::PrepareSheet() {
@@ -85,14 +82,14 @@ void InvoiceProcessor::PrepareSheet() {
   for (int column = 1; column <= columnCount; ++column) {
     planilha.SetColumnWidth(column, kColumnWidth);
   }
-  planilha.SetCellsHorizontalAlignment(kCentred);
+  planilha.SetCellsHorizontalAlignment(sheet::kCentred);
   planilha.SetColumnWidth("H", kKeyColumnWidth);
 }
 
 void InvoiceProcessor::PCabecalhoExcel() {
   sheet::Worksheet& planilha = Folha();
   for (const ReportColumn& column : ReportColumns(view_.LayoutIndex())) {
-    planilha.SetCell(kHeaderRow, column.column, column.header);
+    planilha.SetCell(sheet::kHeaderRow, column.column, column.header);
   }
 }
 

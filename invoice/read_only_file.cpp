@@ -53,6 +53,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path)
     Fail(S_ISDIR(status.st_mode) ? "O caminho indicado é uma pasta, não um arquivo."
                                  : "O caminho indicado não é um arquivo comum.");
   }
+  size_ = status.st_size;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -60,19 +61,15 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
-  struct stat status {};
-  if (::fstat(descriptor_, &status) != 0) {
-    Fail(ReadFailureReason(errno));
-  }
   // A real invoice is far smaller; reading a stray multi-gigabyte file could exhaust memory and
   // lose the whole run.
   constexpr off_t kLargestInvoice = off_t{64} * 1024 * 1024;
-  if (status.st_size > kLargestInvoice) {
+  if (size_ > kLargestInvoice) {
     Fail("O arquivo é grande demais para uma nota fiscal (mais de 64 MB).");
   }
-  char* const data = buffer.Resize(static_cast<std::size_t>(status.st_size));
+  char* const data = buffer.Resize(static_cast<std::size_t>(size_));
   std::size_t done = 0;
-  // A file that shrinks meanwhile ends early; one that grows is read up to its size at fstat.
+  // A file that shrinks meanwhile ends early; one that grows is read up to its size at opening.
   while (done < buffer.Size()) {
     const ssize_t got =
         ::pread(descriptor_, data + done, buffer.Size() - done, static_cast<off_t>(done));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "invoice/byte_buffer.h"
@@ -24,6 +26,8 @@ class ReadOnlyFile {
 
  private:
   int descriptor_;
+  // The size when the file was opened.
+  off_t size_ = 0;
 };
 
 }  // namespace invoice

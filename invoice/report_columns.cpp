@@ -81,9 +81,9 @@ bool IsBlankOrControl(char c) {
 
 std::span<const ReportColumn> ReportColumns(int layoutIndex) {
   switch (layoutIndex) {
-    case kAnalyticLayout:
+    case sheet::kAnalyticLayout:
       return kAnalytic;
-    case kSyntheticLayout:
+    case sheet::kSyntheticLayout:
       return kSynthetic;
     default:
       return {};

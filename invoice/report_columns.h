@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "invoice/invoice_reader.h"
+#include "sheet/report_layout.h"
 
 namespace invoice {
 
@@ -23,9 +24,6 @@ struct ReportColumn {
   XmlElement InvoiceReader::*node;
   TextRule rule;
 };
-
-inline constexpr int kAnalyticLayout = 0;
-inline constexpr int kSyntheticLayout = 1;
 
 // The columns of a layout in ascending order: 29 for the analytic layout (0), 23 for the
 // synthetic layout (1), none for any other index.

@@ -5,17 +5,15 @@
 #include <span>
 #include <string>
 
+#include "sheet/report_layout.h"
 #include "sheet/totals_layouts.h"
 
 namespace sheet {
 
 namespace {
 
-constexpr int kFirstDataRow = 2;
 // The first money column: it gets no total, and the separator row marks it with an empty text.
 constexpr int kSeparatorColumn = 9;
-constexpr int kAnalyticLayout = 0;
-constexpr int kSyntheticLayout = 1;
 
 }  // namespace
 

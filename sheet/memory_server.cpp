@@ -16,7 +16,6 @@ namespace sheet {
 namespace {
 
 // HorizontalAlignment's value for centred; other values are kept but save as the default.
-constexpr int kCentred = 3;
 
 // Shared by an application and every workbook and worksheet it made, so that after Quit none of
 // them acts on the closed server.

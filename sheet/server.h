@@ -11,6 +11,9 @@ namespace sheet {
 // The operations that the report needs from a spreadsheet server, typed. Rows and columns are
 // 1-based; every failure raises sheet::Erro with a Portuguese message.
 
+// The HorizontalAlignment value that centres cells.
+inline constexpr int kCentred = 3;
+
 // A worksheet: the handle Planilha.
 class Worksheet {
  public:
@@ -21,7 +24,7 @@ class Worksheet {
   virtual void SetColumnWidth(int column, double width) = 0;
   // Columns("H").ColumnWidth = width; letters "A" to "XFD", raises on anything else.
   virtual void SetColumnWidth(std::string_view letters, double width) = 0;
-  // Cells.HorizontalAlignment = value for the whole sheet; 3 is centred.
+  // Cells.HorizontalAlignment = value for the whole sheet; kCentred centres every cell.
   virtual void SetCellsHorizontalAlignment(int value) = 0;
   // Cells(row, column) = text, entered as a user would type it (the server decides its type).
   virtual void SetCell(int row, int column, std::string_view text) = 0;

@@ -40,7 +40,7 @@ const char* const kHelp =
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  int layoutIndex = invoice::kAnalyticLayout;
+  int layoutIndex = sheet::kAnalyticLayout;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
       return kSavedComplete;
     }
     if (std::strcmp(argv[i], "--sintetico") == 0) {
-      layoutIndex = invoice::kSyntheticLayout;
+      layoutIndex = sheet::kSyntheticLayout;
     } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
       std::fprintf(stderr, "Opção desconhecida: %s\n\n%s", argv[i], kHelp);
       return kBadArguments;

@@ -40,8 +40,8 @@ TEST(TextRule, ChangesTextsAsTheReportShowsThem) {
 }
 
 TEST(ReportColumns, LayoutsShareTheirFirstEightColumnsAndEndWithTheInvoiceTotal) {
-  const auto analytic = invoice::ReportColumns(invoice::kAnalyticLayout);
-  const auto synthetic = invoice::ReportColumns(invoice::kSyntheticLayout);
+  const auto analytic = invoice::ReportColumns(sheet::kAnalyticLayout);
+  const auto synthetic = invoice::ReportColumns(sheet::kSyntheticLayout);
   ASSERT_EQ(analytic.size(), 29u);
   ASSERT_EQ(synthetic.size(), 23u);
   EXPECT_TRUE(invoice::ReportColumns(2).empty());
