@@ -48,7 +48,7 @@ TFPrincipal::TFPrincipal(std::unique_ptr<app::Dialogs> dialogs,
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       dialogs_(std::move(dialogs)),
-      extracao_(std::make_unique<app::ExtractionRun>(static_cast<app::MainView&>(*this),
+      extraction_(std::make_unique<app::ExtractionRun>(static_cast<app::MainView&>(*this),
                                                      std::move(createApplication), settings)),
       choosers_(std::make_unique<app::PathChoosers>(static_cast<app::MainView&>(*this),
                                                     std::move(clock))) {
@@ -190,7 +190,7 @@ void TFPrincipal::btnCaminhoExcelClick() {
 }
 
 void TFPrincipal::btnExtrairClick() {
-  extracao_->btnExtrairClick();
+  extraction_->btnExtrairClick();
 }
 
 int TFPrincipal::LayoutIndex() {
@@ -206,8 +206,9 @@ void TFPrincipal::SetProgressPosition(int position) {
   pbBarraDeProgresso->setValue(std::min(position, pbBarraDeProgresso->maximum()));
 }
 
-int TFPrincipal::MessageBox(const std::string& text, const std::string& caption, int flags) {
-  return dialogs_->MessageBox(this, ToQt(text), ToQt(caption), flags);
+invoice::BoxAnswer TFPrincipal::MessageBox(const std::string& text, const std::string& caption,
+                                           invoice::BoxKind kind) {
+  return dialogs_->MessageBox(this, ToQt(text), ToQt(caption), kind);
 }
 
 void TFPrincipal::ShowMessage(const std::string& text) {
@@ -255,8 +256,8 @@ void TFPrincipal::ShowError(const std::string& message) {
   dialogs_->ShowError(this, ToQt(message));
 }
 
-void TFPrincipal::OpenWithShell(const std::string& path) {
-  dialogs_->OpenFile(ToQt(path));
+bool TFPrincipal::OpenWithShell(const std::string& path) {
+  return dialogs_->OpenFile(ToQt(path));
 }
 
 std::optional<std::string> TFPrincipal::ChooseFolder(const std::string& title) {

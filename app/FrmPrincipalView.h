@@ -36,7 +36,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   ~TFPrincipal() override;
 
   // The run's state, which lives as long as the window.
-  const app::ExtractionRun& Extracao() const { return *extracao_; }
+  const app::ExtractionRun& Extraction() const { return *extraction_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -54,7 +54,8 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   int LayoutIndex() override;
   int ProgressPosition() override;
   void SetProgressPosition(int position) override;
-  int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+  invoice::BoxAnswer MessageBox(const std::string& text, const std::string& caption,
+                                invoice::BoxKind kind) override;
   void ShowMessage(const std::string& text) override;
   std::string CaminhoXML() override;
   std::string CaminhoExcel() override;
@@ -65,7 +66,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;
   void ShowError(const std::string& message) override;
-  void OpenWithShell(const std::string& path) override;
+  bool OpenWithShell(const std::string& path) override;
   std::optional<std::string> ChooseFolder(const std::string& title) override;
   std::optional<std::string> ChooseSaveFile(const app::SaveDialogOptions& options) override;
 
@@ -85,7 +86,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   QLabel* statusText_ = nullptr;
   QFileDialog* svArquivos = nullptr;
 
-  std::unique_ptr<app::ExtractionRun> extracao_;
+  std::unique_ptr<app::ExtractionRun> extraction_;
   std::unique_ptr<app::PathChoosers> choosers_;
   bool centred_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "invoice/message_box.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -14,9 +16,9 @@ namespace app {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // A message box with caption and flags value (64, 48 or 36); returns 6 for Yes.
-  virtual int MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                         int flags) = 0;
+  // A message box with caption and form; returns the answer (Ok for the OK-only forms).
+  virtual invoice::BoxAnswer MessageBox(QWidget* parent, const QString& text,
+                                        const QString& caption, invoice::BoxKind kind) = 0;
   // The simple message dialog: the text, one OK button, the program's title as caption.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // The general error handler's box: the message with an error icon and OK.
@@ -25,8 +27,8 @@ class Dialogs {
   virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) = 0;
   // Shows the prepared save dialog modally; the chosen file, or nullopt when cancelled.
   virtual std::optional<QString> ChooseSaveFile(QFileDialog& dialog) = 0;
-  // Opens the file with the desktop's associated program; the outcome is ignored.
-  virtual void OpenFile(const QString& path) = 0;
+  // Opens the file with the desktop's associated program; false when none could open it.
+  virtual bool OpenFile(const QString& path) = 0;
 };
 
 // The program's title, caption of the simple message dialog and of the error box.

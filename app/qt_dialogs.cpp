@@ -5,23 +5,24 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "invoice/processing_view.h"
 
 namespace app {
-int QtDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption, int flags) {
-  switch (flags) {
-    case invoice::kQuestionYesNo:
+invoice::BoxAnswer QtDialogs::MessageBox(QWidget* parent, const QString& text,
+                                         const QString& caption, invoice::BoxKind kind) {
+  switch (kind) {
+    case invoice::BoxKind::QuestionYesNo:
       return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
                      QMessageBox::Yes
-                 ? invoice::kAnswerYes
-                 : invoice::kAnswerNo;
-    case invoice::kWarningOk:
+                 ? invoice::BoxAnswer::Yes
+                 : invoice::BoxAnswer::No;
+    case invoice::BoxKind::WarningOk:
       QMessageBox::warning(parent, caption, text);
-      return invoice::kAnswerOk;
-    default:
-      QMessageBox::information(parent, caption, text);
-      return invoice::kAnswerOk;
+      return invoice::BoxAnswer::Ok;
+    case invoice::BoxKind::InformationOk:
+      break;
   }
+  QMessageBox::information(parent, caption, text);
+  return invoice::BoxAnswer::Ok;
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
@@ -50,8 +51,8 @@ std::optional<QString> QtDialogs::ChooseSaveFile(QFileDialog& dialog) {
   return dialog.selectedFiles().constFirst();
 }
 
-void QtDialogs::OpenFile(const QString& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtDialogs::OpenFile(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace app

@@ -7,12 +7,13 @@ namespace app {
 // The real boxes and dialogs of the desktop.
 class QtDialogs : public Dialogs {
  public:
-  int MessageBox(QWidget* parent, const QString& text, const QString& caption, int flags) override;
+  invoice::BoxAnswer MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                                invoice::BoxKind kind) override;
   void ShowMessage(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& message) override;
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) override;
   std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override;
-  void OpenFile(const QString& path) override;
+  bool OpenFile(const QString& path) override;
 };
 
 }  // namespace app

@@ -95,18 +95,10 @@ std::string CheckStoredText(std::string_view stored) {
 
 }  // namespace
 
-int SilentView::MessageBox(const std::string& text, const std::string&, int) {
-  lastMessage = text;
-  return 7;  // No
-}
-
-void SilentView::ShowMessage(const std::string& text) {
-  lastMessage = text;
-}
-
 InvoicePipeline::InvoicePipeline()
     : descriptor_(::memfd_create("nota.xml", MFD_CLOEXEC)),
-      processor_(sheet::MemoryServerFactory({','}), view_) {
+      report_(sheet::MemoryServerFactory({','})),
+      processor_(report_, view_) {
   if (descriptor_ < 0) {
     throw std::runtime_error("memfd_create failed");
   }
@@ -122,9 +114,8 @@ std::string InvoicePipeline::Check(std::string_view bytes) {
       ::pwrite(descriptor_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
     throw std::runtime_error("cannot write the input file");
   }
-  if (processor_.Attached() && processor_.Linha > kRowsPerWorksheet) {
-    processor_.ProgExcel->Quit();
-    processor_.ProgExcel.reset();
+  if (report_.Attached() && report_.Linha() > kRowsPerWorksheet) {
+    report_.Discard();
   }
   const Pass first = Process(sheet::kAnalyticLayout);
   const Pass synthetic = Process(sheet::kSyntheticLayout);
@@ -143,21 +134,26 @@ std::string InvoicePipeline::Check(std::string_view bytes) {
 
 InvoicePipeline::Pass InvoicePipeline::Process(int layout) {
   view_.layout = layout;
-  view_.lastMessage.clear();
+  // Only the last message counts; the rest would grow without end over a fuzzing session.
+  view_.messages.clear();
+  view_.log.clear();
+  view_.positionsSet.clear();
   Pass pass;
   pass.written = processor_.PProcessarXML(path_);
-  pass.message = view_.lastMessage;
+  if (!view_.messages.empty()) {
+    pass.message = view_.messages.back();
+  }
   if (!IsValidUtf8(pass.message)) {
     pass.fault = "a message is not valid UTF-8: " + pass.message;
     return pass;
   }
-  if (!processor_.Attached()) {
+  if (!report_.Attached()) {
     return pass;
   }
-  sheet::Worksheet& sheet = *processor_.Planilha;
+  sheet::Worksheet& sheet = report_.Worksheet();
   if (!pass.written) {
     for (int column = 1; column <= kWidestLayout; ++column) {
-      if (!sheet.CellText(processor_.Linha, column).empty()) {
+      if (!sheet.CellText(report_.Linha(), column).empty()) {
         pass.fault = "a failed file left a cell in its data row: " + pass.message;
         return pass;
       }
@@ -165,7 +161,7 @@ InvoicePipeline::Pass InvoicePipeline::Process(int layout) {
     return pass;
   }
   for (const invoice::ReportColumn& column : invoice::ReportColumns(layout)) {
-    const std::string text = sheet.CellText(processor_.Linha - 1, column.column);
+    const std::string text = sheet.CellText(report_.Linha() - 1, column.column);
     std::size_t units = 0;
     if (!IsXmlText(text, units)) {
       pass.fault = "the loader let a character that XML forbids into a value";

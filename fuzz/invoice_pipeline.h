@@ -4,23 +4,10 @@
 #include <string_view>
 
 #include "invoice/invoice_processor.h"
-#include "invoice/processing_view.h"
+#include "invoice/report_sheet.h"
+#include "scripted_view.h"
 
 namespace fuzzing {
-
-// A view that answers like the batch command and keeps the last message shown.
-class SilentView : public invoice::ProcessingView {
- public:
-  int LayoutIndex() override { return layout; }
-  int ProgressPosition() override { return position; }
-  void SetProgressPosition(int value) override { position = value; }
-  int MessageBox(const std::string& text, const std::string&, int) override;
-  void ShowMessage(const std::string& text) override;
-
-  int layout = 0;
-  int position = 0;
-  std::string lastMessage;
-};
 
 // One invoice file's way into the report, from bytes to cells: load, field location, the row's
 // texts, cell entry and the texts as a saved workbook would hold them. The document object, the
@@ -52,7 +39,8 @@ class InvoicePipeline {
 
   int descriptor_;
   std::string path_;
-  SilentView view_;
+  ScriptedView view_;
+  invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;
 };
 

@@ -1,10 +1,9 @@
 #include "invoice/invoice_processor.h"
 
 #include <exception>
-#include <utility>
 
 #include "invoice/report_columns.h"
-#include "sheet/erro.h"
+#include "sheet/report_layout.h"
 
 namespace invoice {
 namespace {
@@ -14,19 +13,18 @@ constexpr double kKeyColumnWidth = 50;
 
 }  // namespace
 
-InvoiceProcessor::InvoiceProcessor(sheet::ApplicationFactory createApplication,
-                                   ProcessingView& view)
-    : createApplication_(std::move(createApplication)), view_(view) {}
+InvoiceProcessor::InvoiceProcessor(ReportSheet& report, ProcessingView& view)
+    : report_(report), view_(view) {}
 
 bool InvoiceProcessor::PProcessarXML(const std::string& path) {
   if (path.empty()) {
-    view_.MessageBox("Nome do arquivo inválido.", "Alerta", kInformationOk);
+    view_.MessageBox("Nome do arquivo inválido.", "Alerta", BoxKind::InformationOk);
     return false;
   }
   try {
-    Leitor.Load(path);
-    Leitor.PLocalizaTagsXML();
-    PCriaPlanilha();
+    reader_.Load(path);
+    reader_.PLocalizaTagsXML();
+    report_.PCriaPlanilha();
     PrepareSheet();
     const int layoutIndex = view_.LayoutIndex();
     if (ReportColumns(layoutIndex).empty()) {
@@ -35,8 +33,7 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
     PCabecalhoExcel();
     AdvanceProgress();
     WriteDataRow(layoutIndex);
-    ++Linha;
-    UltimaLinha = Linha;
+    report_.RowCompleted();
     return true;
   } catch (const std::exception& error) {
     view_.ShowMessage(std::string("Ocorreu um erro: ") + error.what());
@@ -44,40 +41,8 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
   }
 }
 
-sheet::Workbook& InvoiceProcessor::Pasta() const {
-  if (!ExcelWorkbook) {
-    throw sheet::Erro("A pasta de trabalho da planilha não está disponível.");
-  }
-  return *ExcelWorkbook;
-}
-
-sheet::Worksheet& InvoiceProcessor::Folha() const {
-  if (!Planilha) {
-    throw sheet::Erro("A folha da planilha não está disponível.");
-  }
-  return *Planilha;
-}
-
-void InvoiceProcessor::PCriaPlanilha() {
-  if (Attached()) {
-    ExcelWorkbook = ProgExcel->Workbooks(1);
-    return;
-  }
-  ProgExcel = createApplication_();
-  if (!ProgExcel) {
-    throw sheet::Erro("Não foi possível iniciar o aplicativo de planilha.");
-  }
-  ProgExcel->SetVisible(false);
-  ExcelWorkbook = ProgExcel->WorkbooksAdd();
-  Planilha = Pasta().Worksheets(1);
-  // The totals sum rows 2 to UltimaLinha - 1, so a fresh sheet must not inherit the last
-  // sheet's row count: a run whose invoices all fail would otherwise sum empty rows of it.
-  Linha = sheet::kFirstDataRow;
-  UltimaLinha = sheet::kFirstDataRow;
-}
-
 void InvoiceProcessor::PrepareSheet() {
-  sheet::Worksheet& planilha = Folha();
+  sheet::Worksheet& planilha = report_.Worksheet();
   const int columnCount = planilha.UsedRangeColumnCount().value_or(0);
   for (int column = 1; column <= columnCount; ++column) {
     planilha.SetColumnWidth(column, kColumnWidth);
@@ -87,7 +52,7 @@ void InvoiceProcessor::PrepareSheet() {
 }
 
 void InvoiceProcessor::PCabecalhoExcel() {
-  sheet::Worksheet& planilha = Folha();
+  sheet::Worksheet& planilha = report_.Worksheet();
   for (const ReportColumn& column : ReportColumns(view_.LayoutIndex())) {
     planilha.SetCell(sheet::kHeaderRow, column.column, column.header);
   }
@@ -103,19 +68,19 @@ void InvoiceProcessor::WriteDataRow(int layoutIndex) {
   // leaves no half invoice in the report.
   rowTexts_.resize(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    ApplyTextRule(columns[i].rule, (Leitor.*(columns[i].node)).Text(), rowTexts_[i]);
+    ApplyTextRule(columns[i].rule, (reader_.*(columns[i].node)).Text(), rowTexts_[i]);
   }
-  sheet::Worksheet& planilha = Folha();
+  sheet::Worksheet& planilha = report_.Worksheet();
   std::size_t written = 0;
   try {
     for (; written < columns.size(); ++written) {
-      planilha.SetCell(Linha, columns[written].column, rowTexts_[written]);
+      planilha.SetCell(report_.Linha(), columns[written].column, rowTexts_[written]);
     }
   } catch (...) {
     // A row that failed part-way would show a half invoice that the totals never sum.
     for (std::size_t i = 0; i < written; ++i) {
       try {
-        planilha.SetCell(Linha, columns[i].column, "");
+        planilha.SetCell(report_.Linha(), columns[i].column, "");
       } catch (...) {
         break;
       }

@@ -2,18 +2,9 @@
 
 #include <string>
 
-namespace invoice {
+#include "invoice/message_box.h"
 
-// Flags values of the run's modal boxes: caption "Alerta" (information, OK), "Aviso" (warning,
-// OK) and "Confirme" (question, Yes and No), and the answer that Yes gives.
-enum MessageBoxFlags : int {
-  kInformationOk = 64,
-  kWarningOk = 48,
-  kQuestionYesNo = 36,
-};
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
+namespace invoice {
 
 // What per-invoice processing needs from the main window.
 class ProcessingView {
@@ -23,8 +14,9 @@ class ProcessingView {
   virtual int LayoutIndex() = 0;
   virtual int ProgressPosition() = 0;
   virtual void SetProgressPosition(int position) = 0;
-  // A modal message box with caption and flags value; returns the answer (6 for Yes).
-  virtual int MessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+  // A modal message box with caption and form; returns the answer (Ok for the OK-only forms).
+  virtual BoxAnswer MessageBox(const std::string& text, const std::string& caption,
+                               BoxKind kind) = 0;
   // The simple message dialog: the text and one OK button, with the program's title.
   virtual void ShowMessage(const std::string& text) = 0;
 };

@@ -17,10 +17,6 @@ constexpr int kSeparatorColumn = 9;
 
 }  // namespace
 
-void ColumnTotals::PZeraTotais() {
-  *this = ColumnTotals{};
-}
-
 void CalcularSomaColuna(Worksheet& planilha, int Coluna, int LinhaInicial, int LinhaFinal,
                         Currency& Soma, const ShowMessage& showMessage) {
   Soma = Currency{};

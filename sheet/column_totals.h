@@ -3,22 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "sheet/column_accumulators.h"
 #include "sheet/currency.h"
 #include "sheet/number_settings.h"
 #include "sheet/server.h"
 
 namespace sheet {
-
-// The twenty column accumulators, in their fixed order.
-struct ColumnTotals {
-  Currency TotalICMS, TotalICMSDesonerado, TotalICMSUFdest, TotalICMSUFret, TotalFundoPO,
-      TotalBCICMSST, TotalTotICMSST, TotalFCPST, TotalFCPSTRet, TotalValorProduto, TotalTotFrete,
-      TotalTotSeguro, TotalTotDesc, TotalII, TotalTotIPI, TotalTotIPIDevol, TotalTotPIS,
-      TotalTotConfins, TotalTotOutros, TotalNf;
-
-  // Sets all twenty accumulators to zero.
-  void PZeraTotais();
-};
 
 // The simple message dialog, as the totals need it.
 using ShowMessage = std::function<void(const std::string& text)>;

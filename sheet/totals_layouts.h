@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "sheet/column_totals.h"
+#include "sheet/column_accumulators.h"
 #include "sheet/currency.h"
 
 namespace sheet {

@@ -25,9 +25,11 @@ void TerminalView::SetProgressPosition(int position) {
   }
 }
 
-int TerminalView::MessageBox(const std::string& text, const std::string& caption, int flags) {
+invoice::BoxAnswer TerminalView::MessageBox(const std::string& text, const std::string& caption,
+                                            invoice::BoxKind kind) {
   Line(caption + ": " + text);
-  return flags == invoice::kQuestionYesNo ? invoice::kAnswerNo : invoice::kAnswerOk;
+  return kind == invoice::BoxKind::QuestionYesNo ? invoice::BoxAnswer::No
+                                                 : invoice::BoxAnswer::Ok;
 }
 
 void TerminalView::ShowMessage(const std::string& text) {

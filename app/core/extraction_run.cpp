@@ -16,9 +16,22 @@ const char* const kConfirme = "Confirme";
 
 }  // namespace
 
-ExtractionRun::ExtractionRun(MainView& view, sheet::ApplicationFactory createApplication,
+ExtractionRun::ExtractionRun(MainView& window, sheet::ApplicationFactory createApplication,
                              sheet::NumberSettings settings)
-    : Processador(std::move(createApplication), view), view_(view), settings_(settings) {}
+    : ExtractionRun(window, &window, std::move(createApplication), settings) {}
+
+ExtractionRun::ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication,
+                             sheet::NumberSettings settings)
+    : ExtractionRun(view, nullptr, std::move(createApplication), settings) {}
+
+ExtractionRun::ExtractionRun(RunView& view, WindowView* window,
+                             sheet::ApplicationFactory createApplication,
+                             sheet::NumberSettings settings)
+    : view_(view),
+      window_(window),
+      settings_(settings),
+      report_(std::move(createApplication)),
+      processor_(report_, view) {}
 
 RunOutcome ExtractionRun::btnExtrairClick() {
   RunOutcome outcome;
@@ -46,19 +59,21 @@ RunOutcome ExtractionRun::Run() {
   std::vector<std::string> Linhas;
   if (view_.CaminhoExcel().empty()) {
     view_.MessageBox("Por favor selecione os caminhos corretamente", kAlerta,
-                     invoice::kInformationOk);
+                     invoice::BoxKind::InformationOk);
   } else if (view_.CaminhoXML().empty()) {
     view_.MessageBox("Por favor, selecione um caminho válido para o arquivo XML.", kAlerta,
-                     invoice::kInformationOk);
+                     invoice::BoxKind::InformationOk);
   } else {
-    view_.PHabilitaCampos(false);
+    if (window_ != nullptr) {
+      window_->PHabilitaCampos(false);
+    }
     view_.SetProgressVisible(true);
     view_.SetProgressPosition(0);
     view_.SetProgressMaximum(0);
     Linhas = ListInvoiceFiles(view_.CaminhoXML());
     if (Linhas.empty()) {
       view_.MessageBox("Nenhum arquivo XML encontrado no diretório.", kAlerta,
-                       invoice::kInformationOk);
+                       invoice::BoxKind::InformationOk);
     } else {
       ProcessFiles(Linhas, outcome);
       WriteTotals();
@@ -72,10 +87,10 @@ void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutc
   const int TotalFiles = static_cast<int>(Linhas.size());
   outcome.filesListed = TotalFiles;
   view_.SetProgressMaximum(TotalFiles);
-  Totais.PZeraTotais();
+  totals_.PZeraTotais();
   for (int i = 1; i <= TotalFiles; ++i) {
     view_.SetProgressPosition(i);
-    if (Processador.PProcessarXML(Linhas[static_cast<std::size_t>(i - 1)])) {
+    if (processor_.PProcessarXML(Linhas[static_cast<std::size_t>(i - 1)])) {
       ++outcome.rowsWritten;
     }
   }
@@ -84,16 +99,15 @@ void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutc
 void ExtractionRun::WriteTotals() {
   // Without an attached application there is no worksheet of this run to total: the handle may
   // be empty, or name the worksheet of an application that an earlier run told to quit.
-  if (!Processador.Attached()) {
+  if (!report_.Attached()) {
     return;
   }
-  sheet::WriteTotalsBlock(Processador.Folha(), view_.LayoutIndex(), Processador.Linha,
-                          Processador.UltimaLinha, Totais, settings_,
-                          [this](const std::string& text) { view_.ShowMessage(text); });
+  report_.WriteTotals(view_.LayoutIndex(), totals_, settings_,
+                      [this](const std::string& text) { view_.ShowMessage(text); });
 }
 
 void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
-  if (!Processador.Attached()) {
+  if (!report_.Attached()) {
     return;
   }
   const std::string reportPath = view_.CaminhoExcel();
@@ -102,21 +116,22 @@ void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcom
     throw sheet::Erro("O relatório não pode ser gravado em \"" + reportPath +
                       "\": esse caminho é um dos arquivos XML lidos.");
   }
-  Processador.Pasta().SaveAs(reportPath);
-  Processador.ProgExcel->Quit();
-  Processador.ProgExcel.reset();
+  report_.SaveAndQuit(reportPath);
   outcome.saved = true;
-  view_.MessageBox("Dados exportados para Excel com sucesso!", kAlerta, invoice::kInformationOk);
+  view_.MessageBox("Dados exportados para Excel com sucesso!", kAlerta, invoice::BoxKind::InformationOk);
   if (view_.MessageBox("Você deseja abrir o Arquivo Excel agora?", kConfirme,
-                       invoice::kQuestionYesNo) == invoice::kAnswerYes) {
-    view_.OpenWithShell(view_.CaminhoExcel());
+                       invoice::BoxKind::QuestionYesNo) == invoice::BoxAnswer::Yes &&
+      window_ != nullptr) {
+    window_->OpenWithShell(view_.CaminhoExcel());
   }
   view_.SetProgressPosition(0);
 }
 
 void ExtractionRun::CloseRun() {
   view_.PLimpaCampos();
-  view_.PHabilitaCampos(true);
+  if (window_ != nullptr) {
+    window_->PHabilitaCampos(true);
+  }
   view_.SetProgressVisible(false);
 }
 

@@ -31,7 +31,7 @@ void PathChoosers::btnXMLClick() {
   if (const auto folder = view_.ChooseFolder("Selecione uma Pasta")) {
     view_.SetCaminhoXML(*folder);
   } else {
-    view_.MessageBox("Nenhum Diretório Selecionado Arquivos XML", "Aviso", invoice::kWarningOk);
+    view_.MessageBox("Nenhum Diretório Selecionado Arquivos XML", "Aviso", invoice::BoxKind::WarningOk);
   }
 }
 

@@ -114,13 +114,13 @@ struct SaveFixture : testing::Test {
         << view.messages[0];
     EXPECT_NE(view.messages[0].find(reason), std::string::npos) << view.messages[0];
     EXPECT_EQ(hostile::Snapshot(reportFolder), before);
-    EXPECT_TRUE(run.Processador.Attached());
+    EXPECT_TRUE(run.Report().Attached());
     view.messages.clear();
   }
 
   // A second run into report saves the rows of both runs.
   void ExpectNextRunSavesEverything(const std::string& report) {
-    const int nextRow = run.Processador.Linha;
+    const int nextRow = run.Report().Linha();
     view.folder = folder.Path();
     view.report = report;
     EXPECT_TRUE(run.btnExtrairClick().saved) << (view.messages.empty() ? "" : view.messages[0]);

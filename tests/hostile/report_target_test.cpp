@@ -39,7 +39,7 @@ TEST(ReportTarget, AnyNameOfAnInvoiceOfTheRunIsRefused) {
     EXPECT_EQ(view.messages[0], "error|O relatório não pode ser gravado em \"" + report +
                                     "\": esse caminho é um dos arquivos XML lidos.");
     EXPECT_FALSE(outcome.saved);
-    EXPECT_TRUE(run.Processador.Attached()) << "the workbook stays for the next run";
+    EXPECT_TRUE(run.Report().Attached()) << "the workbook stays for the next run";
     EXPECT_EQ(testsupport::ReadFile(folder / "1.xml"), bytes) << report;
     EXPECT_TRUE(view.fieldsEnabled && !view.progressVisible) << "the closing steps ran";
   }

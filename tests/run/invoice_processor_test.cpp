@@ -83,10 +83,46 @@ class RefusingWorksheet : public sheet::Worksheet {
   std::shared_ptr<sheet::Worksheet> inner_;
 };
 
+// The built-in server whose first worksheet is a RefusingWorksheet.
+class RefusingApplication : public sheet::Application {
+ public:
+  RefusingApplication() : inner_(sheet::MemoryServerFactory({','})()) {}
+  void SetVisible(bool visible) override { inner_->SetVisible(visible); }
+  std::shared_ptr<sheet::Workbook> WorkbooksAdd() override {
+    workbook_ = std::make_shared<Workbook>(inner_->WorkbooksAdd());
+    return workbook_;
+  }
+  std::shared_ptr<sheet::Workbook> Workbooks(int index) override {
+    return index == 1 && workbook_ ? workbook_ : inner_->Workbooks(index);
+  }
+  void Quit() override { inner_->Quit(); }
+  std::shared_ptr<RefusingWorksheet> Worksheet() const { return workbook_->worksheet; }
+
+ private:
+  struct Workbook : sheet::Workbook {
+    explicit Workbook(std::shared_ptr<sheet::Workbook> innerBook)
+        : inner(std::move(innerBook)),
+          worksheet(std::make_shared<RefusingWorksheet>(inner->Worksheets(1))) {}
+    std::shared_ptr<sheet::Worksheet> Worksheets(int index) override {
+      return index == 1 ? worksheet : inner->Worksheets(index);
+    }
+    void SaveAs(const std::string& path) override { inner->SaveAs(path); }
+    std::shared_ptr<sheet::Workbook> inner;
+    std::shared_ptr<RefusingWorksheet> worksheet;
+  };
+  std::shared_ptr<sheet::Application> inner_;
+  std::shared_ptr<Workbook> workbook_;
+};
+
 struct ProcessorFixture : ::testing::Test {
   TempFolder folder;
   ScriptedView view;
-  invoice::InvoiceProcessor processor{sheet::MemoryServerFactory({','}), view};
+  std::shared_ptr<RefusingApplication> application;  // the last one made
+  invoice::ReportSheet report{[this] {
+    application = std::make_shared<RefusingApplication>();
+    return application;
+  }};
+  invoice::InvoiceProcessor processor{report, view};
 
   std::string Write(const std::string& name, const std::string& xml) {
     WriteFile(folder / name, xml);
@@ -97,9 +133,9 @@ struct ProcessorFixture : ::testing::Test {
 TEST_F(ProcessorFixture, EmptyPathOnlyWarns) {
   EXPECT_FALSE(processor.PProcessarXML(""));
   EXPECT_EQ(view.messages, std::vector<std::string>{"Alerta|64|Nome do arquivo inválido."});
-  EXPECT_EQ(processor.Leitor.XMLLeitor, nullptr);
-  EXPECT_FALSE(processor.Attached());
-  EXPECT_EQ(processor.Linha, 0);
+  EXPECT_EQ(processor.Reader().XMLLeitor, nullptr);
+  EXPECT_FALSE(report.Attached());
+  EXPECT_EQ(report.Linha(), 0);
 }
 
 TEST_F(ProcessorFixture, MalformedFirstFileStartsNoSpreadsheet) {
@@ -108,7 +144,7 @@ TEST_F(ProcessorFixture, MalformedFirstFileStartsNoSpreadsheet) {
   EXPECT_EQ(view.messages[0].rfind("Ocorreu um erro: ", 0), 0u);
   EXPECT_NE(view.messages[0].find("\r\nLine: 1\r\n<a><b></a>"), std::string::npos)
       << view.messages[0];
-  EXPECT_FALSE(processor.Attached());
+  EXPECT_FALSE(report.Attached());
 }
 
 TEST_F(ProcessorFixture, UnreadableValueLeavesNoPartialRow) {
@@ -119,17 +155,16 @@ TEST_F(ProcessorFixture, UnreadableValueLeavesNoPartialRow) {
   EXPECT_EQ(view.messages.back(),
             "Ocorreu um erro: Element \"vProd\" does not contain a single text node");
   for (int column = 1; column <= 29; ++column) {
-    EXPECT_EQ(processor.Planilha->CellText(3, column), "") << "column " << column;
+    EXPECT_EQ(report.Worksheet().CellText(3, column), "") << "column " << column;
   }
-  EXPECT_EQ(processor.Linha, 3);
-  EXPECT_EQ(processor.UltimaLinha, 3);
+  EXPECT_EQ(report.Linha(), 3);
+  EXPECT_EQ(report.UltimaLinha(), 3);
 }
 
 TEST_F(ProcessorFixture, FailedCellWriteClearsTheCellsOfThatRow) {
   ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml({}))));
-  auto refusing = std::make_shared<RefusingWorksheet>(processor.Planilha);
+  const std::shared_ptr<RefusingWorksheet> refusing = application->Worksheet();
   refusing->refusedColumn = 20;
-  processor.Planilha = refusing;
   InvoiceFixture second;
   second.nNF = "2";
   EXPECT_FALSE(processor.PProcessarXML(Write("2.xml", AuthorisedInvoiceXml(second))));
@@ -141,7 +176,7 @@ TEST_F(ProcessorFixture, FailedCellWriteClearsTheCellsOfThatRow) {
   refusing->refusedColumn = 0;
   EXPECT_TRUE(processor.PProcessarXML(Write("3.xml", AuthorisedInvoiceXml(second))));
   EXPECT_EQ(refusing->CellText(3, 1), "2");
-  EXPECT_EQ(processor.UltimaLinha, 4);
+  EXPECT_EQ(report.UltimaLinha(), 4);
 }
 
 TEST_F(ProcessorFixture, WritesTheRowInTheChosenLayout) {
@@ -152,14 +187,14 @@ TEST_F(ProcessorFixture, WritesTheRowInTheChosenLayout) {
   view.layout = 1;
   view.maximum = 10;
   ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml(fixture))));
-  sheet::Worksheet& sheet = *processor.Planilha;
+  sheet::Worksheet& sheet = report.Worksheet();
   EXPECT_EQ(sheet.CellText(1, 11), "Valor do ICMS de Partilha para a UF do Destinatário");
   EXPECT_EQ(sheet.CellText(2, 2), "Empresa Teste Ltda");
   EXPECT_EQ(sheet.CellText(2, 7), "00");
   EXPECT_EQ(sheet.CellText(2, 8), "35240305570714000825550010000000011000000013");
   EXPECT_EQ(sheet.CellText(2, 11), "1234,56");
   EXPECT_EQ(sheet.CellText(1, 24), "");
-  EXPECT_EQ(processor.Linha, 3);
+  EXPECT_EQ(report.Linha(), 3);
   EXPECT_EQ(view.position, 1);
 }
 
@@ -188,17 +223,18 @@ class WorkbookRefusingApplication : public sheet::Application {
 TEST(InvoiceProcessorAttachment, HalfAttachedApplicationFailsEachFileCleanly) {
   TempFolder folder;
   ScriptedView view;
-  invoice::InvoiceProcessor processor(
-      [] { return std::make_shared<WorkbookRefusingApplication>(); }, view);
+  invoice::ReportSheet report([] { return std::make_shared<WorkbookRefusingApplication>(); });
+  invoice::InvoiceProcessor processor(report, view);
   WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
   EXPECT_FALSE(processor.PProcessarXML(folder / "1.xml"));
-  EXPECT_TRUE(processor.Attached());
+  EXPECT_TRUE(report.Attached());
   EXPECT_FALSE(processor.PProcessarXML(folder / "1.xml"));
   EXPECT_EQ(view.messages, (std::vector<std::string>{
                                "Ocorreu um erro: pasta recusada",
                                "Ocorreu um erro: A folha da planilha não está disponível."}));
 
-  invoice::InvoiceProcessor noServer([] { return std::shared_ptr<sheet::Application>(); }, view);
+  invoice::ReportSheet noServerReport([] { return std::shared_ptr<sheet::Application>(); });
+  invoice::InvoiceProcessor noServer(noServerReport, view);
   EXPECT_FALSE(noServer.PProcessarXML(folder / "1.xml"));
   EXPECT_EQ(view.messages.back(),
             "Ocorreu um erro: Não foi possível iniciar o aplicativo de planilha.");

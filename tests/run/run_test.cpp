@@ -108,7 +108,7 @@ TEST_F(RunFixture, ProcessesEveryFileReportsFailuresAndSaves) {
   EXPECT_EQ(outcome.filesListed, 3);
   EXPECT_EQ(outcome.rowsWritten, 2);
   EXPECT_TRUE(outcome.saved);
-  EXPECT_FALSE(run.Processador.Attached());
+  EXPECT_FALSE(run.Report().Attached());
 
   const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
   EXPECT_EQ(sheet.Text(1, 1), "Numero da NF-e/NFC-e");
@@ -120,7 +120,7 @@ TEST_F(RunFixture, ProcessesEveryFileReportsFailuresAndSaves) {
 
 TEST_F(RunFixture, YesOpensTheSavedReport) {
   Add("1.xml", Invoice("1", "1.00"));
-  view.answers.push_back(6);
+  view.answers.push_back(invoice::BoxAnswer::Yes);
   Run(out / "r.xlsx");
   EXPECT_EQ(view.opened, std::vector<std::string>{out / "r.xlsx"});
 }
@@ -131,12 +131,12 @@ TEST_F(RunFixture, FailedSaveKeepsTheWorkbookForTheNextRun) {
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_EQ(view.messages[0].rfind("error|", 0), 0u) << view.messages[0];
   EXPECT_NE(view.messages[0].find("nao-existe"), std::string::npos) << view.messages[0];
-  EXPECT_TRUE(run.Processador.Attached());
-  const int nextRow = run.Processador.Linha;
+  EXPECT_TRUE(run.Report().Attached());
+  const int nextRow = run.Report().Linha();
 
   view.messages.clear();
   Run(out / "r.xlsx");
-  EXPECT_FALSE(run.Processador.Attached());
+  EXPECT_FALSE(run.Report().Attached());
   EXPECT_EQ(view.messages.at(view.messages.size() - 2),
             "Alerta|64|Dados exportados para Excel com sucesso!");
   const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
@@ -147,9 +147,9 @@ TEST_F(RunFixture, FailedSaveKeepsTheWorkbookForTheNextRun) {
 TEST_F(RunFixture, EachRunStartsANewWorkbookWithTheSameDocumentObject) {
   Add("1.xml", Invoice("7", "1.00"));
   Run(out / "a.xlsx");
-  const invoice::XmlDocument* document = run.Processador.Leitor.XMLLeitor.get();
+  const invoice::XmlDocument* document = run.Processor().Reader().XMLLeitor.get();
   Run(out / "b.xlsx", 1);
-  EXPECT_EQ(run.Processador.Leitor.XMLLeitor.get(), document);
+  EXPECT_EQ(run.Processor().Reader().XMLLeitor.get(), document);
   const auto sheet = testsupport::ReadXlsx(out / "b.xlsx");
   EXPECT_EQ(sheet.Text(2, 1), "7");
   EXPECT_EQ(sheet.Text(1, 23), "Valor da NF-e/NFC-e");
@@ -170,7 +170,7 @@ TEST_F(RunFixture, RefusesToSaveOverAnInvoiceOfTheRun) {
     const auto& messages = freshView.messages;
     ASSERT_EQ(messages.size(), 1u) << report;
     EXPECT_EQ(messages[0].rfind("error|O relatório não pode ser gravado", 0), 0u) << messages[0];
-    EXPECT_TRUE(freshRun.Processador.Attached());
+    EXPECT_TRUE(freshRun.Report().Attached());
     EXPECT_EQ(testsupport::ReadFile(folder / "1.xml"), invoiceBytes);
   }
 }

@@ -53,8 +53,8 @@ TEST_F(TotalsRun, AnalyticBlockStandsBelowTheDataWithAnEmptyRowBetween) {
   EXPECT_EQ(sheet.Text(7, 29), "100.12");
   EXPECT_EQ(sheet.Text(7, 19), "200");
   EXPECT_FALSE(sheet.Has(7, 9));
-  EXPECT_EQ(run.Processador.Linha, 7);
-  EXPECT_EQ(run.Processador.UltimaLinha, 7);
+  EXPECT_EQ(run.Report().Linha(), 7);
+  EXPECT_EQ(run.Report().UltimaLinha(), 7);
   EXPECT_EQ(view.messages.size(), 2u);
 }
 
@@ -79,7 +79,7 @@ TEST_F(TotalsRun, AllFailingRunAfterAnEarlierRunTotalsZero) {
     WriteFile(folder / name, AuthorisedInvoiceXml(WithIcms("1", "1")));
   }
   Run("a.xlsx");
-  ASSERT_EQ(run.Processador.UltimaLinha, 9);
+  ASSERT_EQ(run.Report().UltimaLinha(), 9);
 
   InvoiceFixture unreadable = WithIcms("1", "1");
   unreadable.totals["vProd"] = "<b>1</b>";

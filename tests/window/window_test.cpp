@@ -204,7 +204,7 @@ class WindowTest : public QObject {
     TempFolder folder;
     TempFolder out;
     WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
-    dialogs->answers.push_back(6);
+    dialogs->answers.push_back(invoice::BoxAnswer::Yes);
     RunWith(folder.Path(), out / "a.xlsx");
     QCOMPARE(dialogs->opened, QStringList({Q(out / "a.xlsx")}));
     RunWith(folder.Path() + "/", out / "b.xlsx");
@@ -220,13 +220,13 @@ class WindowTest : public QObject {
     RunWith(folder.Path(), out / "falta/r.xlsx");
     QCOMPARE(dialogs->shown.size(), 1);
     QVERIFY2(dialogs->shown[0].startsWith("error|"), qPrintable(dialogs->shown[0]));
-    QVERIFY(window->Extracao().Processador.Attached());
+    QVERIFY(window->Extraction().Report().Attached());
     ExpectControls(false);
 
     dialogs->shown.clear();
     RunWith(folder.Path(), out / "r.xlsx");
     QVERIFY(dialogs->shown.contains("Alerta|64|Dados exportados para Excel com sucesso!"));
-    QVERIFY(!window->Extracao().Processador.Attached());
+    QVERIFY(!window->Extraction().Report().Attached());
     const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
     QCOMPARE(sheet.Text(2, 1), std::string("1"));
   }

@@ -23,22 +23,27 @@ class ScriptedDialogs : public app::Dialogs {
   };
 
   QStringList shown;        // "caption|flags|text" for boxes, "message|text", "error|text"
-  std::deque<int> answers;  // of Yes/No boxes; No when empty
+  std::deque<invoice::BoxAnswer> answers;  // of Yes/No boxes; No when empty
   std::deque<std::optional<QString>> folders;
   std::deque<std::optional<QString>> saveFiles;
   QStringList folderTitles;
   std::vector<SaveDialogSeen> saveDialogs;
   QStringList opened;
+  bool openSucceeds = true;
   std::function<void()> onShown;  // called at every box, while it would be on screen
 
-  int MessageBox(QWidget*, const QString& text, const QString& caption, int flags) override {
-    Show(caption + "|" + QString::number(flags) + "|" + text);
-    if (flags == 36 && !answers.empty()) {
-      const int answer = answers.front();
-      answers.pop_front();
-      return answer;
+  invoice::BoxAnswer MessageBox(QWidget*, const QString& text, const QString& caption,
+                                invoice::BoxKind kind) override {
+    Show(caption + "|" + QString::number(static_cast<int>(kind)) + "|" + text);
+    if (kind != invoice::BoxKind::QuestionYesNo) {
+      return invoice::BoxAnswer::Ok;
     }
-    return flags == 36 ? 7 : 1;
+    if (answers.empty()) {
+      return invoice::BoxAnswer::No;
+    }
+    const invoice::BoxAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
   }
   void ShowMessage(QWidget*, const QString& text) override { Show("message|" + text); }
   void ShowError(QWidget*, const QString& message) override { Show("error|" + message); }
@@ -52,7 +57,10 @@ class ScriptedDialogs : public app::Dialogs {
                            !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
     return Next(saveFiles);
   }
-  void OpenFile(const QString& path) override { opened << path; }
+  bool OpenFile(const QString& path) override {
+    opened << path;
+    return openSucceeds;
+  }
 
  private:
   void Show(const QString& entry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -19,10 +20,11 @@ class ScriptedView : public app::MainView {
   std::vector<std::string> log;       // every call, in order
   std::vector<std::string> messages;  // message boxes ("caption|flags|text"), dialogs ("text")
   std::vector<int> positionsSet;
-  std::deque<int> answers;  // answers of Yes/No boxes; No when empty
+  std::deque<invoice::BoxAnswer> answers;  // answers of Yes/No boxes; No when empty
   std::deque<std::optional<std::string>> folders, saveFiles;
   std::vector<app::SaveDialogOptions> saveOptions;
   std::vector<std::string> opened;
+  bool openSucceeds = true;
   std::function<void()> onMessage;  // called at every box, to look at the state during a run
 
   int LayoutIndex() override { return layout; }
@@ -32,14 +34,18 @@ class ScriptedView : public app::MainView {
     positionsSet.push_back(p);
     log.push_back("position " + std::to_string(p));
   }
-  int MessageBox(const std::string& text, const std::string& caption, int flags) override {
-    Record(caption + "|" + std::to_string(flags) + "|" + text);
-    if (flags == 36 && !answers.empty()) {
-      const int answer = answers.front();
-      answers.pop_front();
-      return answer;
+  invoice::BoxAnswer MessageBox(const std::string& text, const std::string& caption,
+                                invoice::BoxKind kind) override {
+    Record(caption + "|" + std::to_string(static_cast<int>(kind)) + "|" + text);
+    if (kind != invoice::BoxKind::QuestionYesNo) {
+      return invoice::BoxAnswer::Ok;
     }
-    return flags == 36 ? 7 : 1;
+    if (answers.empty()) {
+      return invoice::BoxAnswer::No;
+    }
+    const invoice::BoxAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
   }
   void ShowMessage(const std::string& text) override { Record(text); }
   std::string CaminhoXML() override { return folder; }
@@ -65,9 +71,10 @@ class ScriptedView : public app::MainView {
     log.push_back("maximum " + std::to_string(m));
   }
   void ShowError(const std::string& message) override { Record("error|" + message); }
-  void OpenWithShell(const std::string& path) override {
+  bool OpenWithShell(const std::string& path) override {
     opened.push_back(path);
     log.push_back("open " + path);
+    return openSucceeds;
   }
   std::optional<std::string> ChooseFolder(const std::string& title) override {
     log.push_back("choose folder " + title);

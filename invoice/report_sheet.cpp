@@ -1,0 +1,75 @@
+#include "invoice/report_sheet.h"
+
+#include <exception>
+#include <utility>
+
+#include "sheet/erro.h"
+#include "sheet/report_layout.h"
+
+namespace invoice {
+
+ReportSheet::ReportSheet(sheet::ApplicationFactory createApplication)
+    : createApplication_(std::move(createApplication)) {}
+
+void ReportSheet::PCriaPlanilha() {
+  if (Attached()) {
+    ExcelWorkbook = ProgExcel->Workbooks(1);
+    return;
+  }
+  ProgExcel = createApplication_();
+  if (!ProgExcel) {
+    throw sheet::Erro("Não foi possível iniciar o aplicativo de planilha.");
+  }
+  ProgExcel->SetVisible(false);
+  ExcelWorkbook = ProgExcel->WorkbooksAdd();
+  Planilha = ExcelWorkbook->Worksheets(1);
+  // The totals sum rows 2 to UltimaLinha - 1, so a fresh sheet must not inherit the last
+  // sheet's row count: a run whose invoices all fail would otherwise sum empty rows of it.
+  Linha_ = sheet::kFirstDataRow;
+  UltimaLinha_ = sheet::kFirstDataRow;
+}
+
+sheet::Worksheet& ReportSheet::Worksheet() const {
+  if (!Attached() || !Planilha) {
+    throw sheet::Erro("A folha da planilha não está disponível.");
+  }
+  return *Planilha;
+}
+
+void ReportSheet::RowCompleted() {
+  ++Linha_;
+  UltimaLinha_ = Linha_;
+}
+
+void ReportSheet::WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
+                              sheet::NumberSettings settings,
+                              const sheet::ShowMessage& showMessage) {
+  sheet::WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, settings,
+                          showMessage);
+}
+
+void ReportSheet::SaveAndQuit(const std::string& path) {
+  if (!Attached() || !ExcelWorkbook) {
+    throw sheet::Erro("A pasta de trabalho da planilha não está disponível.");
+  }
+  ExcelWorkbook->SaveAs(path);
+  const std::shared_ptr<sheet::Application> application = std::exchange(ProgExcel, nullptr);
+  ExcelWorkbook.reset();
+  Planilha.reset();
+  application->Quit();
+}
+
+void ReportSheet::Discard() {
+  if (ProgExcel) {
+    // Quitting an application that failed part-way may fail too; it is dropped either way.
+    try {
+      ProgExcel->Quit();
+    } catch (const std::exception&) {
+    }
+  }
+  ProgExcel.reset();
+  ExcelWorkbook.reset();
+  Planilha.reset();
+}
+
+}  // namespace invoice
