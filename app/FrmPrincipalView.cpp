@@ -1,6 +1,7 @@
 #include "app/FrmPrincipalView.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -42,14 +43,13 @@ QFont PixelFont(const char* family, int pixelHeight) {
 
 TFPrincipal::TFPrincipal(std::unique_ptr<app::Dialogs> dialogs,
                          sheet::ApplicationFactory createApplication,
-                         sheet::NumberSettings settings, std::function<std::tm()> clock,
-                         QWidget* parent)
+                         std::function<std::tm()> clock, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       dialogs_(std::move(dialogs)),
       extraction_(std::make_unique<app::ExtractionRun>(static_cast<app::MainView&>(*this),
-                                                     std::move(createApplication), settings)),
+                                                       std::move(createApplication), clock)),
       choosers_(std::make_unique<app::PathChoosers>(static_cast<app::MainView&>(*this),
                                                     std::move(clock))) {
   BuildControls();
@@ -213,6 +213,15 @@ invoice::BoxAnswer TFPrincipal::MessageBox(const std::string& text, const std::s
 
 void TFPrincipal::ShowMessage(const std::string& text) {
   dialogs_->ShowMessage(this, ToQt(text));
+}
+
+bool TFPrincipal::ShowFileError(const std::string& path, const std::string& text) {
+  const QString name = QString::fromStdString(std::filesystem::path(path).filename().string());
+  return dialogs_->ShowFileError(this, ToQt(text) + "\n\nArquivo: " + name);
+}
+
+void TFPrincipal::ShowRunSummary(const std::string& text, const std::string& details) {
+  dialogs_->ShowSummary(this, "Alerta", ToQt(text), ToQt(details));
 }
 
 std::string TFPrincipal::CaminhoXML() {

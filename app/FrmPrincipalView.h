@@ -10,7 +10,6 @@
 #include "app/core/main_view.h"
 #include "app/core/path_choosers.h"
 #include "app/dialogs.h"
-#include "sheet/number_settings.h"
 #include "sheet/server.h"
 
 class QButtonGroup;
@@ -31,8 +30,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   // dialogs answers every box and file dialog; createApplication makes the spreadsheet server;
   // clock gives the moment that names a proposed report.
   TFPrincipal(std::unique_ptr<app::Dialogs> dialogs, sheet::ApplicationFactory createApplication,
-              sheet::NumberSettings settings, std::function<std::tm()> clock = app::LocalNow,
-              QWidget* parent = nullptr);
+              std::function<std::tm()> clock = app::LocalNow, QWidget* parent = nullptr);
   ~TFPrincipal() override;
 
   // The run's state, which lives as long as the window.
@@ -57,6 +55,8 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   invoice::BoxAnswer MessageBox(const std::string& text, const std::string& caption,
                                 invoice::BoxKind kind) override;
   void ShowMessage(const std::string& text) override;
+  bool ShowFileError(const std::string& path, const std::string& text) override;
+  void ShowRunSummary(const std::string& text, const std::string& details) override;
   std::string CaminhoXML() override;
   std::string CaminhoExcel() override;
   void SetCaminhoXML(const std::string& text) override;

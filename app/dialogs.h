@@ -21,6 +21,13 @@ class Dialogs {
                                         const QString& caption, invoice::BoxKind kind) = 0;
   // The simple message dialog: the text, one OK button, the program's title as caption.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // The simple message dialog for a file that gave no row, with a check box to show no further
+  // file errors in this run; true when the user ticked it.
+  virtual bool ShowFileError(QWidget* parent, const QString& text) = 0;
+  // An information box with caption and text whose details (one line per refused file) the user
+  // may expand.
+  virtual void ShowSummary(QWidget* parent, const QString& caption, const QString& text,
+                           const QString& details) = 0;
   // The general error handler's box: the message with an error icon and OK.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
   // A new folder-picking dialog; the chosen folder, or nullopt when cancelled.

@@ -11,8 +11,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("extrair-xml");
   const sheet::NumberSettings settings = app::SystemNumberSettings();
-  TFPrincipal FPrincipal(std::make_unique<app::QtDialogs>(), sheet::MemoryServerFactory(settings),
-                         settings);
+  TFPrincipal FPrincipal(std::make_unique<app::QtDialogs>(), sheet::MemoryServerFactory(settings));
   FPrincipal.show();
   return QApplication::exec();
 }

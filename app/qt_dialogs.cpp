@@ -1,10 +1,10 @@
 #include "app/qt_dialogs.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
-
 
 namespace app {
 invoice::BoxAnswer QtDialogs::MessageBox(QWidget* parent, const QString& text,
@@ -27,6 +27,24 @@ invoice::BoxAnswer QtDialogs::MessageBox(QWidget* parent, const QString& text,
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+bool QtDialogs::ShowFileError(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, parent);
+  // Owned by the box from here on.
+  auto* hideLater = new QCheckBox("Não mostrar mais erros de arquivos nesta extração");
+  box.setCheckBox(hideLater);
+  box.exec();
+  return hideLater->isChecked();
+}
+
+void QtDialogs::ShowSummary(QWidget* parent, const QString& caption, const QString& text,
+                            const QString& details) {
+  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+  if (!details.isEmpty()) {
+    box.setDetailedText(details);
+  }
   box.exec();
 }
 

@@ -10,6 +10,9 @@ class QtDialogs : public Dialogs {
   invoice::BoxAnswer MessageBox(QWidget* parent, const QString& text, const QString& caption,
                                 invoice::BoxKind kind) override;
   void ShowMessage(QWidget* parent, const QString& text) override;
+  bool ShowFileError(QWidget* parent, const QString& text) override;
+  void ShowSummary(QWidget* parent, const QString& caption, const QString& text,
+                   const QString& details) override;
   void ShowError(QWidget* parent, const QString& message) override;
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) override;
   std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override;

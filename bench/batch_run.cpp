@@ -37,7 +37,7 @@ PhaseOutcome RunLikeBatchCommand(const std::string& folder, const std::string& r
   }
   const sheet::NumberSettings settings{','};
   app::TerminalView view(folder, reportPath, layoutIndex, messages.get(), false);
-  app::ExtractionRun run(view, sheet::MemoryServerFactory(settings), settings);
+  app::ExtractionRun run(view, sheet::MemoryServerFactory(settings));
 
   const auto start = std::chrono::steady_clock::now();
   const app::RunOutcome outcome = run.btnExtrairClick();

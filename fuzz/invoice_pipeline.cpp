@@ -138,6 +138,8 @@ InvoicePipeline::Pass InvoicePipeline::Process(int layout) {
   view_.messages.clear();
   view_.log.clear();
   view_.positionsSet.clear();
+  // Each pass is a run of its own: the same invoice again is no copy of itself.
+  processor_.StartRun();
   Pass pass;
   pass.written = processor_.PProcessarXML(path_);
   if (!view_.messages.empty()) {

@@ -1,12 +1,24 @@
 #include "invoice/invoice_processor.h"
 
 #include <exception>
+#include <filesystem>
+#include <string_view>
 
 #include "invoice/report_columns.h"
+#include "sheet/erro.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
 namespace {
+
+// The access key as it identifies the invoice: the blanks around it are no part of it.
+std::string AccessKey(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
 
 constexpr double kColumnWidth = 28;
 constexpr double kKeyColumnWidth = 50;
@@ -16,14 +28,25 @@ constexpr double kKeyColumnWidth = 50;
 InvoiceProcessor::InvoiceProcessor(ReportSheet& report, ProcessingView& view)
     : report_(report), view_(view) {}
 
+void InvoiceProcessor::StartRun() {
+  keys_.clear();
+  refused_.clear();
+  fileErrorsHidden_ = false;
+}
+
 bool InvoiceProcessor::PProcessarXML(const std::string& path) {
   if (path.empty()) {
     view_.MessageBox("Nome do arquivo inválido.", "Alerta", BoxKind::InformationOk);
+    refused_.push_back({path, "Nome do arquivo inválido."});
     return false;
   }
   try {
     reader_.Load(path);
     reader_.PLocalizaTagsXML();
+    const std::string key = AccessKey(reader_.ChaveNF.Text());
+    if (const auto earlier = keys_.find(key); earlier != keys_.end()) {
+      throw sheet::Erro("A nota " + key + " já foi incluída pelo arquivo " + earlier->second + ".");
+    }
     report_.PCriaPlanilha();
     PrepareSheet();
     const int layoutIndex = view_.LayoutIndex();
@@ -34,10 +57,21 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
     AdvanceProgress();
     WriteDataRow(layoutIndex);
     report_.RowCompleted();
+    // Files without a key cannot be told apart, so none of them counts as a copy of another.
+    if (!key.empty()) {
+      keys_.emplace(key, std::filesystem::path(path).filename().string());
+    }
     return true;
   } catch (const std::exception& error) {
-    view_.ShowMessage(std::string("Ocorreu um erro: ") + error.what());
+    Refuse(path, error.what());
     return false;
+  }
+}
+
+void InvoiceProcessor::Refuse(const std::string& path, const std::string& reason) {
+  refused_.push_back({path, reason});
+  if (!fileErrorsHidden_) {
+    fileErrorsHidden_ = view_.ShowFileError(path, "Ocorreu um erro: " + reason);
   }
 }
 
@@ -67,14 +101,24 @@ void InvoiceProcessor::WriteDataRow(int layoutIndex) {
   // Every text is read before the first cell is written, so that an element that cannot be read
   // leaves no half invoice in the report.
   rowTexts_.resize(columns.size());
+  rowNumbers_.resize(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    ApplyTextRule(columns[i].rule, (reader_.*(columns[i].node)).Text(), rowTexts_[i]);
+    const std::string_view text = (reader_.*(columns[i].node)).Text();
+    // Money goes in as a number whatever the user's decimal separator, so that sums see it; a
+    // text that states no number keeps the text rule and is reported by the totals.
+    rowNumbers_[i] = columns[i].rule == TextRule::kMoney ? MoneyValue(text) : std::nullopt;
+    ApplyTextRule(columns[i].rule, text, rowTexts_[i]);
   }
   sheet::Worksheet& planilha = report_.Worksheet();
   std::size_t written = 0;
   try {
     for (; written < columns.size(); ++written) {
-      planilha.SetCell(report_.Linha(), columns[written].column, rowTexts_[written]);
+      if (rowNumbers_[written]) {
+        planilha.SetCellNumber(report_.Linha(), columns[written].column, *rowNumbers_[written],
+                               sheet::NumberFormat::TwoDecimals);
+      } else {
+        planilha.SetCell(report_.Linha(), columns[written].column, rowTexts_[written]);
+      }
     }
   } catch (...) {
     // A row that failed part-way would show a half invoice that the totals never sum.

@@ -19,6 +19,10 @@ class ProcessingView {
                                BoxKind kind) = 0;
   // The simple message dialog: the text and one OK button, with the program's title.
   virtual void ShowMessage(const std::string& text) = 0;
+  // The simple message dialog for a file of the run that gave no row: text ("Ocorreu um erro: "
+  // and the reason) naming the file at path. Returns true when the user asked to be shown no
+  // further file errors in this run.
+  virtual bool ShowFileError(const std::string& path, const std::string& text) = 0;
 };
 
 }  // namespace invoice

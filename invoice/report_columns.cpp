@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace invoice {
 namespace {
@@ -113,6 +114,49 @@ void ApplyTextRule(TextRule rule, std::string_view text, std::string& out) {
       std::replace(out.begin(), out.end(), '.', ',');
       return;
   }
+}
+
+std::optional<double> MoneyValue(std::string_view text) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && isBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && isBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  std::string_view number = text;
+  if (!number.empty() && (number.front() == '-' || number.front() == '+')) {
+    number.remove_prefix(1);
+  }
+  int digits = 0;
+  int significant = 0;
+  bool point = false;
+  for (const char c : number) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      ++digits;
+      if (c != '0' || significant > 0) {
+        ++significant;
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  // More digits than a double keeps would change the amount on the way into the cell.
+  if (digits == 0 || significant > 15) {
+    return std::nullopt;
+  }
+  // from_chars takes no "+" and reads the same way in every locale.
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace invoice

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,5 +32,10 @@ std::span<const ReportColumn> ReportColumns(int layoutIndex);
 
 // Applies rule to text into out (replacing its content; out's storage is reused).
 void ApplyTextRule(TextRule rule, std::string_view text, std::string& out);
+
+// The number a money element's text states: an XML decimal (optional sign, digits with an
+// optional "." and further digits, blanks around it allowed) of at most 15 significant digits,
+// read without regard to the process locale. nullopt for anything else, the empty text included.
+std::optional<double> MoneyValue(std::string_view text);
 
 }  // namespace invoice

@@ -42,10 +42,8 @@ void ReportSheet::RowCompleted() {
 }
 
 void ReportSheet::WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
-                              sheet::NumberSettings settings,
                               const sheet::ShowMessage& showMessage) {
-  sheet::WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, settings,
-                          showMessage);
+  sheet::WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, showMessage);
 }
 
 void ReportSheet::SaveAndQuit(const std::string& path) {

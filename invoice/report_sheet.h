@@ -4,7 +4,6 @@
 #include <string>
 
 #include "sheet/column_totals.h"
-#include "sheet/number_settings.h"
 #include "sheet/server.h"
 
 namespace invoice {
@@ -39,7 +38,7 @@ class ReportSheet {
 
   // The totals block of the layout below the data rows (see sheet::WriteTotalsBlock), leaving
   // both counters on the totals row. Raises sheet::Erro when there is no worksheet.
-  void WriteTotals(int layoutIndex, sheet::ColumnTotals& totals, sheet::NumberSettings settings,
+  void WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
                    const sheet::ShowMessage& showMessage);
 
   // Saves the workbook at path, tells the application to quit and detaches it. Raises sheet::Erro

@@ -4,18 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "sheet/number_format.h"
+
 namespace sheet {
 
 // What a cell holds. QuotedText is a text typed behind an apostrophe: the same text to a reader,
 // but marked so that a number-looking code is not flagged as a number stored as text.
 enum class CellKind : std::uint8_t { Empty, Number, Text, QuotedText };
 
-// A cell's content: number is meaningful for Number, text for Text and QuotedText (it never
-// includes the apostrophe). The text is a view; it lives as long as what it was taken from.
+// A cell's content: number and format are meaningful for Number, text for Text and QuotedText
+// (it never includes the apostrophe). The text is a view; it lives as long as what it was taken
+// from.
 struct CellValue {
   CellKind kind = CellKind::Empty;
   double number = 0.0;
   std::string_view text;
+  NumberFormat format = NumberFormat::General;
 };
 
 // The value a spreadsheet makes of a text typed into a cell, with decimalSeparator (',' or '.')

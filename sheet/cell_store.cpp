@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint8_t kKindMask = 0x03;
 constexpr std::uint8_t kInlineText = 0x04;
 constexpr std::uint8_t kArenaSlot = 0x08;
+// A number shown with two decimals.
+constexpr std::uint8_t kTwoDecimals = 0x10;
 
 // An inline text fills the payload but its last byte, which holds its length.
 constexpr std::size_t kInlineCapacity = 14;
@@ -22,6 +24,9 @@ CellValue CellStore::Read(const Cell& cell) const {
   value.kind = static_cast<CellKind>(cell.tag & kKindMask);
   if (value.kind == CellKind::Number) {
     std::memcpy(&value.number, cell.payload.data(), sizeof value.number);
+    if ((cell.tag & kTwoDecimals) != 0) {
+      value.format = NumberFormat::TwoDecimals;
+    }
   } else if (value.kind != CellKind::Empty) {
     if ((cell.tag & kInlineText) != 0) {
       value.text = {cell.payload.data(), static_cast<std::uint8_t>(cell.payload[kInlineCapacity])};
@@ -47,6 +52,9 @@ void CellStore::Write(Cell& cell, const CellValue& value) {
     case CellKind::Number:
       std::memcpy(cell.payload.data(), &value.number, sizeof value.number);
       cell.tag = kind;
+      if (value.format == NumberFormat::TwoDecimals) {
+        cell.tag |= kTwoDecimals;
+      }
       return;
     case CellKind::Text:
     case CellKind::QuotedText:
@@ -96,7 +104,8 @@ void CellStore::Set(int row, int column, const CellValue& value) {
   }
   Cell& cell = cells[c];
   const CellValue old = Read(cell);
-  if (old.kind == value.kind && old.number == value.number && old.text == value.text) {
+  if (old.kind == value.kind && old.number == value.number && old.text == value.text &&
+      old.format == value.format) {
     return;
   }
   Write(cell, value);

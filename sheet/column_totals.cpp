@@ -51,8 +51,7 @@ void PTotalExcel(Worksheet& planilha, int layoutIndex, int UltimaLinha) {
 }
 
 void WriteTotalsBlock(Worksheet& planilha, int layoutIndex, int& Linha, int& UltimaLinha,
-                      ColumnTotals& totals, NumberSettings settings,
-                      const ShowMessage& showMessage) {
+                      ColumnTotals& totals, const ShowMessage& showMessage) {
   std::span<const SummedColumn> columns;
   if (layoutIndex == kAnalyticLayout) {
     columns = AnalyticSummedColumns();
@@ -79,8 +78,9 @@ void WriteTotalsBlock(Worksheet& planilha, int layoutIndex, int& Linha, int& Ult
   ++Linha;
   UltimaLinha = Linha;
   for (const SummedColumn& summed : columns) {
-    planilha.SetCell(UltimaLinha, summed.column,
-                     (totals.*summed.accumulator).Format(settings.decimalSeparator));
+    // A number, not a text, so that the user's own formulas over the report can use it.
+    planilha.SetCellNumber(UltimaLinha, summed.column, (totals.*summed.accumulator).Cents(),
+                           NumberFormat::TwoDecimals);
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include "sheet/column_accumulators.h"
 #include "sheet/currency.h"
-#include "sheet/number_settings.h"
 #include "sheet/server.h"
 
 namespace sheet {
@@ -26,10 +25,9 @@ void PTotalExcel(Worksheet& planilha, int layoutIndex, int UltimaLinha);
 
 // The totals block below the data rows: sums rows 2 to UltimaLinha - 1 of every summed column
 // of the layout (0 or 1; any other index writes nothing), then writes the separator, labels and
-// totals rows, leaving Linha and UltimaLinha on the totals row. Totals are formatted with the
-// settings' decimal separator.
+// totals rows, leaving Linha and UltimaLinha on the totals row. Each total is a number rounded to
+// cents (halves away from zero) and shown with two decimals.
 void WriteTotalsBlock(Worksheet& planilha, int layoutIndex, int& Linha, int& UltimaLinha,
-                      ColumnTotals& totals, NumberSettings settings,
-                      const ShowMessage& showMessage);
+                      ColumnTotals& totals, const ShowMessage& showMessage);
 
 }  // namespace sheet

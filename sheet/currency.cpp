@@ -52,7 +52,7 @@ bool Currency::Add(double value) {
   return true;
 }
 
-std::string Currency::Format(char decimalSeparator) const {
+std::int64_t Currency::RoundedCents() const {
   // Division truncates towards zero, so the remainder carries the sign of the count and the
   // rounding below moves away from zero on halves; no step can leave the 64-bit range.
   std::int64_t cents = count_ / kCountsPerCent;
@@ -62,6 +62,15 @@ std::string Currency::Format(char decimalSeparator) const {
   } else if (rest <= -kCountsPerCent / 2) {
     --cents;
   }
+  return cents;
+}
+
+double Currency::Cents() const {
+  return static_cast<double>(RoundedCents()) / 100.0;
+}
+
+std::string Currency::Format(char decimalSeparator) const {
+  const std::int64_t cents = RoundedCents();
   const std::uint64_t magnitude = cents < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(cents)
                                             : static_cast<std::uint64_t>(cents);
   const std::uint64_t fraction = magnitude % 100;

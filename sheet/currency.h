@@ -23,10 +23,14 @@ class Currency {
   // grouping, the given decimal separator, "-" only when the rounded value is below zero.
   std::string Format(char decimalSeparator) const;
 
+  // The amount rounded to two decimals as Format rounds it, as the nearest double.
+  double Cents() const;
+
   friend constexpr bool operator==(Currency, Currency) = default;
 
  private:
   constexpr explicit Currency(std::int64_t count) : count_(count) {}
+  std::int64_t RoundedCents() const;
   std::int64_t count_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "sheet/memory_server.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,16 @@ class MemoryWorksheet final : public Worksheet {
     CheckRow(row);
     CheckColumn(column);
     cells_.Set(row, column, EnterCellText(text, state_->settings.decimalSeparator));
+  }
+
+  void SetCellNumber(int row, int column, double value, NumberFormat format) override {
+    state_->CheckRunning();
+    CheckRow(row);
+    CheckColumn(column);
+    if (!std::isfinite(value)) {
+      throw Erro("Um valor numérico de célula precisa ser finito.");
+    }
+    cells_.Set(row, column, {CellKind::Number, value, {}, format});
   }
 
   std::string CellText(int row, int column) override {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "sheet/number_format.h"
+
 namespace sheet {
 
 // The operations that the report needs from a spreadsheet server, typed. Rows and columns are
@@ -28,6 +30,9 @@ class Worksheet {
   virtual void SetCellsHorizontalAlignment(int value) = 0;
   // Cells(row, column) = text, entered as a user would type it (the server decides its type).
   virtual void SetCell(int row, int column, std::string_view text) = 0;
+  // Cells(row, column) = value as a number, shown in the given format. Raises for a value that
+  // is not finite.
+  virtual void SetCellNumber(int row, int column, double value, NumberFormat format) = 0;
   // Cells(row, column) taken as text in the user's number settings; "" for an empty cell.
   virtual std::string CellText(int row, int column) = 0;
 };

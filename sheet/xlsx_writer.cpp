@@ -145,8 +145,13 @@ class SheetWriter {
       format = workbook_add_format(workbook.get());
       format_set_align(format, LXW_ALIGN_CENTER);
     }
+    lxw_format* twoDecimals = workbook_add_format(workbook.get());
+    format_set_num_format(twoDecimals, "0.00");
+    if (sheet_.centred) {
+      format_set_align(twoDecimals, LXW_ALIGN_CENTER);
+    }
     SetColumns(worksheet, format);
-    WriteCells(worksheet, format);
+    WriteCells(worksheet, format, twoDecimals);
     errno = 0;
     const lxw_error closed = workbook_close(workbook.release());
     Check(closed);
@@ -202,7 +207,7 @@ class SheetWriter {
   }
 
   // Rows go out in ascending order, as the constant-memory mode requires.
-  void WriteCells(lxw_worksheet* worksheet, lxw_format* format) const {
+  void WriteCells(lxw_worksheet* worksheet, lxw_format* format, lxw_format* twoDecimals) const {
     const CellStore& cells = sheet_.cells;
     QuotedTextRanges quoted;
     std::string text;
@@ -217,7 +222,9 @@ class SheetWriter {
           case CellKind::Empty:
             break;
           case CellKind::Number:
-            Check(worksheet_write_number(worksheet, sheetRow, sheetColumn, value.number, format));
+            Check(worksheet_write_number(
+                worksheet, sheetRow, sheetColumn, value.number,
+                value.format == NumberFormat::TwoDecimals ? twoDecimals : format));
             break;
           case CellKind::QuotedText:
             quoted.Add(row, column);

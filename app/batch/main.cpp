@@ -22,15 +22,17 @@ enum ExitStatus : int {
 };
 
 const char* const kHelp =
-    "Uso: extrair-xml-lote [--sintetico] PASTA RELATORIO\n"
+    "Uso: extrair-xml-lote [--sintetico] [--] PASTA RELATORIO\n"
     "\n"
     "Lê todos os arquivos *.xml de PASTA (NF-e e NFC-e autorizadas) e grava em RELATORIO\n"
     "uma planilha .xlsx com uma linha por nota e os totais das colunas.\n"
     "\n"
     "  --sintetico  usa o modelo sintético (23 colunas); sem ela, o analítico (29 colunas)\n"
     "  --help       mostra esta ajuda\n"
+    "  --           o que vem depois são caminhos, mesmo que comecem por \"-\"\n"
     "\n"
-    "Mensagens e erros saem na saída de erro, uma linha cada.\n"
+    "Mensagens e erros saem na saída de erro, uma linha cada; a última conta as notas\n"
+    "exportadas e os arquivos recusados.\n"
     "Código de saída:\n"
     "  0  relatório gravado, todas as notas com linha\n"
     "  1  relatório gravado, mas algum arquivo deu erro e ficou sem linha\n"
@@ -42,12 +44,17 @@ const char* const kHelp =
 int main(int argc, char* argv[]) {
   int layoutIndex = sheet::kAnalyticLayout;
   std::vector<std::string> paths;
+  bool options = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    if (!options) {
+      paths.emplace_back(argv[i]);
+    } else if (std::strcmp(argv[i], "--") == 0) {
+      // Whatever follows is a path, so a folder or report named "-x" can be given as it is.
+      options = false;
+    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kHelp, stdout);
       return kSavedComplete;
-    }
-    if (std::strcmp(argv[i], "--sintetico") == 0) {
+    } else if (std::strcmp(argv[i], "--sintetico") == 0) {
       layoutIndex = sheet::kSyntheticLayout;
     } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
       std::fprintf(stderr, "Opção desconhecida: %s\n\n%s", argv[i], kHelp);
@@ -63,8 +70,12 @@ int main(int argc, char* argv[]) {
 
   const sheet::NumberSettings settings = app::SystemNumberSettings();
   app::TerminalView view(paths[0], paths[1], layoutIndex, stderr, isatty(STDERR_FILENO) != 0);
-  app::ExtractionRun run(view, sheet::MemoryServerFactory(settings), settings);
+  app::ExtractionRun run(view, sheet::MemoryServerFactory(settings));
   const app::RunOutcome outcome = run.btnExtrairClick();
+  if (outcome.filesListed > 0) {
+    std::fprintf(stderr, "Notas exportadas: %d; arquivos recusados: %d.\n", outcome.rowsWritten,
+                 outcome.filesListed - outcome.rowsWritten);
+  }
   if (!outcome.saved) {
     return kNotSaved;
   }

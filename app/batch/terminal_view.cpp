@@ -28,12 +28,16 @@ void TerminalView::SetProgressPosition(int position) {
 invoice::BoxAnswer TerminalView::MessageBox(const std::string& text, const std::string& caption,
                                             invoice::BoxKind kind) {
   Line(caption + ": " + text);
-  return kind == invoice::BoxKind::QuestionYesNo ? invoice::BoxAnswer::No
-                                                 : invoice::BoxAnswer::Ok;
+  return kind == invoice::BoxKind::QuestionYesNo ? invoice::BoxAnswer::No : invoice::BoxAnswer::Ok;
 }
 
 void TerminalView::ShowMessage(const std::string& text) {
   Line(text);
+}
+
+bool TerminalView::ShowFileError(const std::string& path, const std::string& text) {
+  Line(path + ": " + text);
+  return false;
 }
 
 void TerminalView::PLimpaCampos() {
@@ -51,9 +55,26 @@ void TerminalView::ShowError(const std::string& message) {
   Line("Erro: " + message);
 }
 
+void TerminalView::ShowRunSummary(const std::string& text, const std::string&) {
+  Line(std::string("Alerta: ") + text);
+}
+
 void TerminalView::Line(const std::string& text) {
   EndProgressLine();
-  std::fprintf(errors_, "%s\n", text.c_str());
+  // One message, one line: a load error's own line breaks would split it.
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        ++i;
+      }
+      line += ' ';
+    } else {
+      line += text[i];
+    }
+  }
+  std::fprintf(errors_, "%s\n", line.c_str());
   std::fflush(errors_);
 }
 

@@ -21,12 +21,16 @@ class TerminalView : public RunView {
   invoice::BoxAnswer MessageBox(const std::string& text, const std::string& caption,
                                 invoice::BoxKind kind) override;
   void ShowMessage(const std::string& text) override;
+  // The file's path, then the text on the same line; never asks to hide later errors.
+  bool ShowFileError(const std::string& path, const std::string& text) override;
   std::string CaminhoXML() override { return folder_; }
   std::string CaminhoExcel() override { return report_; }
   void PLimpaCampos() override;
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
   void ShowError(const std::string& message) override;
+  // The text alone: every refused file had its own line already.
+  void ShowRunSummary(const std::string& text, const std::string& details) override;
 
  private:
   void Line(const std::string& text);

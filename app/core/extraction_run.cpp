@@ -1,10 +1,12 @@
 #include "app/core/extraction_run.h"
 
 #include <exception>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "app/core/folder_listing.h"
+#include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
 #include "sheet/erro.h"
 
@@ -14,22 +16,45 @@ namespace {
 const char* const kAlerta = "Alerta";
 const char* const kConfirme = "Confirme";
 
+// "1 nota exportada", "2 notas exportadas".
+std::string Counted(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A reason on one line of the details, whatever line breaks the error's message holds.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') {
+      c = ' ';
+    }
+  }
+  return text;
+}
+
+std::string RefusedDetails(const std::vector<invoice::RefusedFile>& refused) {
+  std::string details;
+  for (const invoice::RefusedFile& file : refused) {
+    details += std::filesystem::path(file.path).filename().string() + ": " + OneLine(file.reason);
+    details += '\n';
+  }
+  return details;
+}
+
 }  // namespace
 
 ExtractionRun::ExtractionRun(MainView& window, sheet::ApplicationFactory createApplication,
-                             sheet::NumberSettings settings)
-    : ExtractionRun(window, &window, std::move(createApplication), settings) {}
+                             std::function<std::tm()> clock)
+    : ExtractionRun(window, &window, std::move(createApplication), std::move(clock)) {}
 
-ExtractionRun::ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication,
-                             sheet::NumberSettings settings)
-    : ExtractionRun(view, nullptr, std::move(createApplication), settings) {}
+ExtractionRun::ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication)
+    : ExtractionRun(view, nullptr, std::move(createApplication), LocalNow) {}
 
 ExtractionRun::ExtractionRun(RunView& view, WindowView* window,
                              sheet::ApplicationFactory createApplication,
-                             sheet::NumberSettings settings)
+                             std::function<std::tm()> clock)
     : view_(view),
       window_(window),
-      settings_(settings),
+      clock_(std::move(clock)),
       report_(std::move(createApplication)),
       processor_(report_, view) {}
 
@@ -56,29 +81,46 @@ RunOutcome ExtractionRun::btnExtrairClick() {
 
 RunOutcome ExtractionRun::Run() {
   RunOutcome outcome;
-  std::vector<std::string> Linhas;
+  // Every run builds a workbook of its own from row 2.
+  report_.Discard();
+  processor_.StartRun();
   if (view_.CaminhoExcel().empty()) {
     view_.MessageBox("Por favor selecione os caminhos corretamente", kAlerta,
                      invoice::BoxKind::InformationOk);
-  } else if (view_.CaminhoXML().empty()) {
+    return outcome;
+  }
+  if (view_.CaminhoXML().empty()) {
     view_.MessageBox("Por favor, selecione um caminho válido para o arquivo XML.", kAlerta,
                      invoice::BoxKind::InformationOk);
-  } else {
-    if (window_ != nullptr) {
-      window_->PHabilitaCampos(false);
-    }
-    view_.SetProgressVisible(true);
-    view_.SetProgressPosition(0);
-    view_.SetProgressMaximum(0);
-    Linhas = ListInvoiceFiles(view_.CaminhoXML());
-    if (Linhas.empty()) {
-      view_.MessageBox("Nenhum arquivo XML encontrado no diretório.", kAlerta,
-                       invoice::BoxKind::InformationOk);
-    } else {
-      ProcessFiles(Linhas, outcome);
-      WriteTotals();
-    }
+    return outcome;
   }
+  if (window_ != nullptr) {
+    window_->PHabilitaCampos(false);
+  }
+  view_.SetProgressVisible(true);
+  view_.SetProgressPosition(0);
+  view_.SetProgressMaximum(0);
+  const std::vector<std::string> Linhas = ListInvoiceFiles(view_.CaminhoXML());
+  if (Linhas.empty()) {
+    view_.MessageBox("Nenhum arquivo XML encontrado no diretório.", kAlerta,
+                     invoice::BoxKind::InformationOk);
+    return outcome;
+  }
+  // Refused before any file is read: the rows would run out only at the totals, after the work.
+  if (Linhas.size() > static_cast<std::size_t>(kMaxInvoiceFiles)) {
+    view_.MessageBox("A pasta tem " + std::to_string(Linhas.size()) +
+                         " arquivos XML, mais do que um relatório comporta (no máximo " +
+                         std::to_string(kMaxInvoiceFiles) + ").",
+                     kAlerta, invoice::BoxKind::InformationOk);
+    return outcome;
+  }
+  ProcessFiles(Linhas, outcome);
+  if (outcome.rowsWritten == 0) {
+    // A report of a header and zero totals would pass for an export; nothing is saved.
+    ReportOutcome(outcome);
+    return outcome;
+  }
+  WriteTotals();
   SaveReport(Linhas, outcome);
   return outcome;
 }
@@ -97,37 +139,80 @@ void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutc
 }
 
 void ExtractionRun::WriteTotals() {
-  // Without an attached application there is no worksheet of this run to total: the handle may
-  // be empty, or name the worksheet of an application that an earlier run told to quit.
-  if (!report_.Attached()) {
-    return;
-  }
-  report_.WriteTotals(view_.LayoutIndex(), totals_, settings_,
+  report_.WriteTotals(view_.LayoutIndex(), totals_,
                       [this](const std::string& text) { view_.ShowMessage(text); });
 }
 
 void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
-  if (!report_.Attached()) {
-    return;
+  std::string reportPath = view_.CaminhoExcel();
+  for (;;) {
+    try {
+      // Saving over one of the run's invoices would destroy the very file it was made from.
+      if (IsOneOfTheFiles(reportPath, Linhas)) {
+        throw sheet::Erro("O relatório não pode ser gravado em \"" + reportPath +
+                          "\": esse caminho é um dos arquivos XML lidos.");
+      }
+      report_.SaveAndQuit(reportPath);
+      break;
+    } catch (const std::exception& error) {
+      // The work of the run is still in memory: the user may save it elsewhere, and a workbook
+      // left over would only mix into the next run's report.
+      if (window_ == nullptr) {
+        view_.ShowError(error.what());
+        report_.Discard();
+        return;
+      }
+      view_.ShowError(error.what());
+      const std::optional<std::string> chosen =
+          window_->ChooseSaveFile(ReportSaveDialogOptions(clock_()));
+      if (!chosen) {
+        report_.Discard();
+        return;
+      }
+      reportPath = *chosen;
+    }
   }
-  const std::string reportPath = view_.CaminhoExcel();
-  // Saving over one of the run's invoices would destroy the very file it was made from.
-  if (IsOneOfTheFiles(reportPath, Linhas)) {
-    throw sheet::Erro("O relatório não pode ser gravado em \"" + reportPath +
-                      "\": esse caminho é um dos arquivos XML lidos.");
-  }
-  report_.SaveAndQuit(reportPath);
   outcome.saved = true;
-  view_.MessageBox("Dados exportados para Excel com sucesso!", kAlerta, invoice::BoxKind::InformationOk);
-  if (view_.MessageBox("Você deseja abrir o Arquivo Excel agora?", kConfirme,
-                       invoice::BoxKind::QuestionYesNo) == invoice::BoxAnswer::Yes &&
-      window_ != nullptr) {
-    window_->OpenWithShell(view_.CaminhoExcel());
-  }
+  outcome.reportPath = reportPath;
+  ReportOutcome(outcome);
+  OfferToOpen(reportPath);
   view_.SetProgressPosition(0);
 }
 
+void ExtractionRun::ReportOutcome(const RunOutcome& outcome) {
+  const std::vector<invoice::RefusedFile>& refused = processor_.Refused();
+  if (outcome.rowsWritten == 0) {
+    view_.ShowRunSummary("Nenhuma nota foi exportada: o relatório não foi gravado.",
+                         RefusedDetails(refused));
+  } else if (refused.empty()) {
+    view_.MessageBox("Dados exportados para Excel com sucesso!", kAlerta,
+                     invoice::BoxKind::InformationOk);
+  } else {
+    view_.ShowRunSummary(
+        "Dados exportados para Excel: " +
+            Counted(outcome.rowsWritten, "nota exportada", "notas exportadas") + ", " +
+            Counted(static_cast<int>(refused.size()), "arquivo recusado", "arquivos recusados") +
+            ".",
+        RefusedDetails(refused));
+  }
+}
+
+void ExtractionRun::OfferToOpen(const std::string& reportPath) {
+  if (view_.MessageBox("Você deseja abrir o Arquivo Excel agora?", kConfirme,
+                       invoice::BoxKind::QuestionYesNo) != invoice::BoxAnswer::Yes ||
+      window_ == nullptr) {
+    return;
+  }
+  if (!window_->OpenWithShell(reportPath)) {
+    view_.MessageBox("Não foi possível abrir o relatório \"" + reportPath +
+                         "\": nenhum programa do sistema abriu o arquivo. Ele está gravado e "
+                         "pode ser aberto pela planilha de sua preferência.",
+                     kAlerta, invoice::BoxKind::InformationOk);
+  }
+}
+
 void ExtractionRun::CloseRun() {
+  report_.Discard();
   view_.PLimpaCampos();
   if (window_ != nullptr) {
     window_->PHabilitaCampos(true);

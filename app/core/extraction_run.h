@@ -1,14 +1,16 @@
 #pragma once
 
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/core/main_view.h"
+#include "app/core/path_choosers.h"
 #include "app/core/run_view.h"
 #include "invoice/invoice_processor.h"
 #include "invoice/report_sheet.h"
 #include "sheet/column_totals.h"
-#include "sheet/number_settings.h"
 #include "sheet/server.h"
 
 namespace app {
@@ -18,22 +20,28 @@ struct RunOutcome {
   int filesListed = 0;
   int rowsWritten = 0;
   bool saved = false;
+  // Where the report was saved (the path chosen anew after a failed save included).
+  std::string reportPath;
 };
 
-// The extraction run and the state it keeps between runs (document object, report workbook, row
-// counters, column accumulators), owned by the main window for as long as it lives.
+// The most invoice files one report holds: the sheet's rows less the header row, the empty row
+// below the data and the totals block's three rows.
+inline constexpr int kMaxInvoiceFiles = 1048576 - 5;
+
+// The extraction run and the state it keeps between runs (document object, row counters, column
+// accumulators), owned by the main window for as long as it lives. No workbook outlives a run.
 class ExtractionRun {
  public:
-  // A run started from the main window.
+  // A run started from the main window; clock gives the moment that names a report chosen anew
+  // after a failed save.
   ExtractionRun(MainView& window, sheet::ApplicationFactory createApplication,
-                sheet::NumberSettings settings);
-  // A run with no window (the batch command): no controls to set, nothing opened.
-  ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication,
-                sheet::NumberSettings settings);
+                std::function<std::tm()> clock = LocalNow);
+  // A run with no window (the batch command): no controls to set, nothing chosen or opened.
+  ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication);
 
   // The click of the extract button: checks the paths, lists the folder, processes every file,
-  // writes the totals, saves, offers to open the report, and always resets the window. Every
-  // message goes through the view; nothing escapes.
+  // writes the totals, saves, reports the outcome, offers to open the report, and always resets
+  // the window. Every message goes through the view; nothing escapes.
   RunOutcome btnExtrairClick();
 
   // The report's workbook and row counters.
@@ -43,16 +51,18 @@ class ExtractionRun {
 
  private:
   ExtractionRun(RunView& view, WindowView* window, sheet::ApplicationFactory createApplication,
-                sheet::NumberSettings settings);
+                std::function<std::tm()> clock);
   RunOutcome Run();
   void ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome);
   void WriteTotals();
   void SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome);
+  void ReportOutcome(const RunOutcome& outcome);
+  void OfferToOpen(const std::string& reportPath);
   void CloseRun();
 
   RunView& view_;
   WindowView* window_;
-  sheet::NumberSettings settings_;
+  std::function<std::tm()> clock_;
   invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;
   sheet::ColumnTotals totals_;

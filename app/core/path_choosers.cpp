@@ -24,6 +24,14 @@ std::tm LocalNow() {
   return local;
 }
 
+SaveDialogOptions ReportSaveDialogOptions(const std::tm& localMoment) {
+  return {
+      {"Arquivos xlsx (*.xlsx)", "Todos os arquivos (*.*)"},
+      "xlsx",
+      ProposedReportName(localMoment),
+  };
+}
+
 PathChoosers::PathChoosers(MainView& view, std::function<std::tm()> clock)
     : view_(view), clock_(std::move(clock)) {}
 
@@ -31,17 +39,13 @@ void PathChoosers::btnXMLClick() {
   if (const auto folder = view_.ChooseFolder("Selecione uma Pasta")) {
     view_.SetCaminhoXML(*folder);
   } else {
-    view_.MessageBox("Nenhum Diretório Selecionado Arquivos XML", "Aviso", invoice::BoxKind::WarningOk);
+    view_.MessageBox("Nenhum Diretório Selecionado Arquivos XML", "Aviso",
+                     invoice::BoxKind::WarningOk);
   }
 }
 
 void PathChoosers::btnCaminhoExcelClick() {
-  const SaveDialogOptions options{
-      {"Arquivos xlsx (*.xlsx)", "Todos os arquivos (*.*)"},
-      "xlsx",
-      ProposedReportName(clock_()),
-  };
-  if (const auto path = view_.ChooseSaveFile(options)) {
+  if (const auto path = view_.ChooseSaveFile(ReportSaveDialogOptions(clock_()))) {
     view_.SetCaminhoExcel(*path);
   }
 }

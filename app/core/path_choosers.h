@@ -15,6 +15,10 @@ std::string ProposedReportName(const std::tm& localMoment);
 // The local date and time now.
 std::tm LocalNow();
 
+// How the save dialog is set up for a report chosen at localMoment: the xlsx and all-files
+// filters in this order, the default extension "xlsx" and the proposed report name.
+SaveDialogOptions ReportSaveDialogOptions(const std::tm& localMoment);
+
 // The two chooser buttons of the main window, which fill the path fields and nothing else.
 class PathChoosers {
  public:

@@ -21,6 +21,10 @@ class RunView : public invoice::ProcessingView {
 
   // The general error handler: the message in an error box.
   virtual void ShowError(const std::string& message) = 0;
+
+  // The end of a run that did not export every file: text (the counts) in a box captioned
+  // "Alerta", with details (a line per refused file and its reason) that the user may expand.
+  virtual void ShowRunSummary(const std::string& text, const std::string& details) = 0;
 };
 
 }  // namespace app

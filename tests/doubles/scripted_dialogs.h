@@ -22,13 +22,16 @@ class ScriptedDialogs : public app::Dialogs {
     bool confirmsOverwrite = true;
   };
 
-  QStringList shown;        // "caption|flags|text" for boxes, "message|text", "error|text"
+  QStringList shown;  // "caption|flags|text" for boxes, "message|text", "error|text"
   std::deque<invoice::BoxAnswer> answers;  // of Yes/No boxes; No when empty
   std::deque<std::optional<QString>> folders;
   std::deque<std::optional<QString>> saveFiles;
   QStringList folderTitles;
   std::vector<SaveDialogSeen> saveDialogs;
   QStringList opened;
+  int fileErrorsShown = 0;
+  int hideFileErrorsAfter = 0;  // ticks "show no more" at that many file errors; 0 never
+  QStringList summaryDetails;
   bool openSucceeds = true;
   std::function<void()> onShown;  // called at every box, while it would be on screen
 
@@ -46,6 +49,16 @@ class ScriptedDialogs : public app::Dialogs {
     return answer;
   }
   void ShowMessage(QWidget*, const QString& text) override { Show("message|" + text); }
+  bool ShowFileError(QWidget*, const QString& text) override {
+    Show("message|" + text);
+    ++fileErrorsShown;
+    return hideFileErrorsAfter > 0 && fileErrorsShown >= hideFileErrorsAfter;
+  }
+  void ShowSummary(QWidget*, const QString& caption, const QString& text,
+                   const QString& details) override {
+    summaryDetails << details;
+    Show("summary|" + caption + "|" + text);
+  }
   void ShowError(QWidget*, const QString& message) override { Show("error|" + message); }
   std::optional<QString> ChooseFolder(QWidget*, const QString& title) override {
     folderTitles << title;

@@ -24,6 +24,9 @@ class ScriptedView : public app::MainView {
   std::deque<std::optional<std::string>> folders, saveFiles;
   std::vector<app::SaveDialogOptions> saveOptions;
   std::vector<std::string> opened;
+  std::vector<std::string> fileErrorPaths;         // the path of each file error shown
+  std::optional<std::size_t> hideFileErrorsAfter;  // ticks "show no more" at that many errors
+  std::vector<std::string> summaryDetails;
   bool openSucceeds = true;
   std::function<void()> onMessage;  // called at every box, to look at the state during a run
 
@@ -48,6 +51,15 @@ class ScriptedView : public app::MainView {
     return answer;
   }
   void ShowMessage(const std::string& text) override { Record(text); }
+  bool ShowFileError(const std::string& path, const std::string& text) override {
+    fileErrorPaths.push_back(path);
+    Record(text);
+    return hideFileErrorsAfter.has_value() && fileErrorPaths.size() >= *hideFileErrorsAfter;
+  }
+  void ShowRunSummary(const std::string& text, const std::string& details) override {
+    summaryDetails.push_back(details);
+    Record("summary|" + text);
+  }
   std::string CaminhoXML() override { return folder; }
   std::string CaminhoExcel() override { return report; }
   void SetCaminhoXML(const std::string& text) override { folder = text; }

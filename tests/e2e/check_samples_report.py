@@ -4,7 +4,9 @@ against values computed here, independently, from the invoice files themselves.
 usage: check_samples_report.py BATCH FOLDER OUT_DIR analitico|sintetico SEPARATOR
 
 SEPARATOR is the decimal separator of the locale the batch runs under ("," runs it under
-pt_BR.UTF-8, "." under C.UTF-8). The invoice files must be unchanged afterwards."""
+pt_BR.UTF-8, "." under C.UTF-8). Money cells and totals must be numbers shown with two decimals
+whatever the locale; a file whose access key already gave a row is refused. The invoice files
+must be unchanged afterwards."""
 import decimal
 import hashlib
 import os
@@ -62,7 +64,16 @@ def expected_row(root, synthetic):
     totals = path(inf, "total", "ICMSTot")
     names = [n for n in ANALYTIC_TOTALS if not (synthetic and n in SYNTHETIC_LEFT_OUT)]
     money = [text(child(totals, n)) for n in names]
-    return values + [m.replace(".", ",") for m in money], money
+    return values, money
+
+
+def money_value(entry):
+    """The number a money text states, or None when it states none (it then stays a text)."""
+    stripped = entry.strip(" \t\r\n")
+    if re.fullmatch(r"[-+]?([0-9]+(\.[0-9]*)?|\.[0-9]+)", stripped):
+        if len(re.sub(r"\D", "", stripped).lstrip("0")) <= 15:
+            return float(stripped)
+    return None
 
 
 def typed(entry, separator):
@@ -106,14 +117,20 @@ def main(batch, folder, out_dir, layout, separator):
 
     names = sorted((n for n in os.listdir(folder) if n.lower().endswith(".xml")),
                    key=ordinal_ignore_case)
-    rows, sums, bad_files = [], None, 0
+    rows, sums, bad_files, keys = [], None, 0, set()
     for name in names:
         root = ET.parse(os.path.join(folder, name)).getroot()
         if path(root, "protNFe", "infProt") is None:
             bad_files += 1
             continue
+        key = text(path(root, "protNFe", "infProt", "chNFe")).strip(" \t\r\n")
+        if key and key in keys:
+            bad_files += 1
+            continue
+        if key:
+            keys.add(key)
         row, money = expected_row(root, synthetic)
-        rows.append((name, row))
+        rows.append((name, row, money))
         amounts = [decimal.Decimal(m) if m else decimal.Decimal(0) for m in money]
         sums = amounts if sums is None else [a + b for a, b in zip(sums, amounts)]
 
@@ -122,26 +139,39 @@ def main(batch, folder, out_dir, layout, separator):
         failures.append(f"exit status {run.returncode}, wanted {wanted_status}: {run.stderr}")
     if run.stderr.count("Ocorreu um erro: ") != bad_files:
         failures.append(f"{bad_files} files should fail; stderr was:\n{run.stderr}")
+    counts = f"Notas exportadas: {len(rows)}; arquivos recusados: {bad_files}."
+    if run.stderr.rstrip("\n").splitlines()[-1:] != [counts]:
+        failures.append(f"the last line should be {counts!r}; stderr was:\n{run.stderr}")
 
     sheet = openpyxl.load_workbook(report).worksheets[0]
     if sheet.title != "Planilha1":
         failures.append(f"sheet named {sheet.title}")
-    for index, (name, row) in enumerate(rows):
+    for index, (name, row, money) in enumerate(rows):
         for column, entry in enumerate(row, start=1):
             actual = sheet.cell(row=2 + index, column=column).value
             wanted = typed(entry, separator)
             if not same(actual, wanted):
                 failures.append(f"{name} column {column}: {actual!r}, wanted {wanted!r}")
+        for column, entry in enumerate(money, start=len(row) + 1):
+            cell = sheet.cell(row=2 + index, column=column)
+            number = money_value(entry)
+            wanted = number if number is not None else typed(entry.replace(".", ","), separator)
+            if not same(cell.value, wanted):
+                failures.append(f"{name} column {column}: {cell.value!r}, wanted {wanted!r}")
+            if number is not None and cell.number_format != "0.00":
+                failures.append(f"{name} column {column}: shown as {cell.number_format!r}")
 
     totals_row = 2 + len(rows) + 3
     first_summed = 10
     for offset, total in enumerate(sums[first_summed - 9:]):
         column = first_summed + offset
         rounded = total.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP)
-        wanted = typed(f"{rounded:f}".replace(".", separator), separator)
-        actual = sheet.cell(row=totals_row, column=column).value
-        if not same(actual, wanted):
-            failures.append(f"total of column {column}: {actual!r}, wanted {wanted!r}")
+        wanted = float(rounded)
+        cell = sheet.cell(row=totals_row, column=column)
+        if not same(cell.value, wanted):
+            failures.append(f"total of column {column}: {cell.value!r}, wanted {wanted!r}")
+        if cell.number_format != "0.00":
+            failures.append(f"total of column {column}: shown as {cell.number_format!r}")
     if sheet.cell(row=totals_row, column=9).value is not None:
         failures.append("column 9 has a total")
 

@@ -90,7 +90,7 @@ struct SaveFixture : testing::Test {
   TempFolder folder;
   TempFolder out;
   ScriptedView view;
-  app::ExtractionRun run{view, sheet::MemoryServerFactory({','}), {','}};
+  app::ExtractionRun run{view, sheet::MemoryServerFactory({','})};
 
   void SetUp() override {
     testsupport::InvoiceFixture invoice;
@@ -114,19 +114,18 @@ struct SaveFixture : testing::Test {
         << view.messages[0];
     EXPECT_NE(view.messages[0].find(reason), std::string::npos) << view.messages[0];
     EXPECT_EQ(hostile::Snapshot(reportFolder), before);
-    EXPECT_TRUE(run.Report().Attached());
+    EXPECT_FALSE(run.Report().Attached());
     view.messages.clear();
   }
 
-  // A second run into report saves the rows of both runs.
+  // A second run into report saves its own rows, and nothing of the failed run.
   void ExpectNextRunSavesEverything(const std::string& report) {
-    const int nextRow = run.Report().Linha();
     view.folder = folder.Path();
     view.report = report;
     EXPECT_TRUE(run.btnExtrairClick().saved) << (view.messages.empty() ? "" : view.messages[0]);
     const auto sheet = testsupport::ReadXlsx(report);
     EXPECT_EQ(sheet.Text(2, 1), "41");
-    EXPECT_EQ(sheet.Text(nextRow, 1), "41");
+    EXPECT_FALSE(sheet.Has(3, 1));
   }
 };
 

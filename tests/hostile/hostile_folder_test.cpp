@@ -196,7 +196,7 @@ TEST_P(HostileFolder, ReportsTheEntryGoesOnAndChangesNothing) {
   const long memoryBefore = hostile::PeakResidentKilobytes();
 
   ScriptedView view;
-  app::ExtractionRun run{view, sheet::MemoryServerFactory({','}), {','}};
+  app::ExtractionRun run{view, sheet::MemoryServerFactory({','})};
   view.folder = folder.Path();
   view.report = out / "r.xlsx";
   bool permissionsBind = true;
@@ -225,7 +225,9 @@ TEST_P(HostileFolder, ReportsTheEntryGoesOnAndChangesNothing) {
     EXPECT_NE(view.messages[0].find(entry.expected), std::string::npos) << view.messages[0];
     expectedMessages.push_back(view.messages[0]);
   }
-  expectedMessages.push_back("Alerta|64|Dados exportados para Excel com sucesso!");
+  expectedMessages.push_back(
+      readable ? "Alerta|64|Dados exportados para Excel com sucesso!"
+               : "summary|Dados exportados para Excel: 2 notas exportadas, 1 arquivo recusado.");
   expectedMessages.push_back("Confirme|36|Você deseja abrir o Arquivo Excel agora?");
   EXPECT_EQ(view.messages, expectedMessages);
   EXPECT_EQ(outcome.rowsWritten, readable ? 3 : 2);

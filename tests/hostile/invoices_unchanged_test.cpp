@@ -44,7 +44,7 @@ TEST(InvoicesUnchanged, BothLayoutsLeaveEveryFileAsItWas) {
 
   for (const int layout : {0, 1}) {
     ScriptedView view;
-    app::ExtractionRun run{view, sheet::MemoryServerFactory({','}), {','}};
+    app::ExtractionRun run{view, sheet::MemoryServerFactory({','})};
     view.folder = folder.Path();
     view.report = out / ("r" + std::to_string(layout) + ".xlsx");
     view.layout = layout;

@@ -31,7 +31,7 @@ TEST(ReportTarget, AnyNameOfAnInvoiceOfTheRunIsRefused) {
        {out / "ligacao.xlsx", folder / "sub/../1.xml", folder.Path() + "//1.xml",
         out / "pasta-atalho/1.xml", relative}) {
     ScriptedView view;
-    app::ExtractionRun run{view, sheet::MemoryServerFactory({','}), {','}};
+    app::ExtractionRun run{view, sheet::MemoryServerFactory({','})};
     view.folder = folder.Path();
     view.report = report;
     const app::RunOutcome outcome = run.btnExtrairClick();
@@ -39,7 +39,7 @@ TEST(ReportTarget, AnyNameOfAnInvoiceOfTheRunIsRefused) {
     EXPECT_EQ(view.messages[0], "error|O relatório não pode ser gravado em \"" + report +
                                     "\": esse caminho é um dos arquivos XML lidos.");
     EXPECT_FALSE(outcome.saved);
-    EXPECT_TRUE(run.Report().Attached()) << "the workbook stays for the next run";
+    EXPECT_FALSE(run.Report().Attached()) << "no workbook outlives the run";
     EXPECT_EQ(testsupport::ReadFile(folder / "1.xml"), bytes) << report;
     EXPECT_TRUE(view.fieldsEnabled && !view.progressVisible) << "the closing steps ran";
   }

@@ -91,7 +91,7 @@ TEST(WorkbookText, TooLongTextOfTheLastInvoiceFailsItAndLeavesNoPartialRow) {
   testsupport::WriteFile(folder / "b.xml", testsupport::AuthorisedInvoiceXml(tooLong));
 
   ScriptedView view;
-  app::ExtractionRun run{view, sheet::MemoryServerFactory({','}), {','}};
+  app::ExtractionRun run{view, sheet::MemoryServerFactory({','})};
   view.folder = folder.Path();
   view.report = out / "r.xlsx";
   const app::RunOutcome outcome = run.btnExtrairClick();

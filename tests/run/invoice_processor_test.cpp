@@ -77,6 +77,12 @@ class RefusingWorksheet : public sheet::Worksheet {
     }
     inner_->SetCell(row, column, text);
   }
+  void SetCellNumber(int row, int column, double value, sheet::NumberFormat format) override {
+    if (row > 1 && column == refusedColumn) {
+      throw sheet::Erro("célula recusada");
+    }
+    inner_->SetCellNumber(row, column, value, format);
+  }
   std::string CellText(int row, int column) override { return inner_->CellText(row, column); }
 
  private:

@@ -29,7 +29,7 @@ struct RunFixture : ::testing::Test {
   TempFolder folder;
   TempFolder out;
   ScriptedView view;
-  app::ExtractionRun run{view, sheet::MemoryServerFactory({','}), {','}};
+  app::ExtractionRun run{view, sheet::MemoryServerFactory({','})};
 
   void Add(const std::string& name, const InvoiceFixture& invoice) {
     WriteFile(folder / name, AuthorisedInvoiceXml(invoice));
@@ -102,7 +102,12 @@ TEST_F(RunFixture, ProcessesEveryFileReportsFailuresAndSaves) {
   EXPECT_EQ(view.positionsSet, (std::vector<int>{0, 1, 2, 2, 3, 4, 0}));
   ASSERT_EQ(view.messages.size(), 3u);
   EXPECT_EQ(view.messages[0].rfind("Ocorreu um erro: ", 0), 0u) << view.messages[0];
-  EXPECT_EQ(view.messages[1], "Alerta|64|Dados exportados para Excel com sucesso!");
+  EXPECT_EQ(view.fileErrorPaths, std::vector<std::string>{folder / "2.xml"});
+  EXPECT_EQ(view.messages[1],
+            "summary|Dados exportados para Excel: 2 notas exportadas, 1 arquivo recusado.");
+  ASSERT_EQ(view.summaryDetails.size(), 1u);
+  EXPECT_EQ(view.summaryDetails[0].rfind("2.xml: ", 0), 0u) << view.summaryDetails[0];
+  EXPECT_EQ(view.summaryDetails[0].find('\r'), std::string::npos);
   EXPECT_EQ(view.messages[2], "Confirme|36|Você deseja abrir o Arquivo Excel agora?");
   EXPECT_TRUE(view.opened.empty());
   EXPECT_EQ(outcome.filesListed, 3);
@@ -118,30 +123,111 @@ TEST_F(RunFixture, ProcessesEveryFileReportsFailuresAndSaves) {
   EXPECT_EQ(view.log.back(), "hide progress");
 }
 
-TEST_F(RunFixture, YesOpensTheSavedReport) {
+TEST_F(RunFixture, EveryFileExportedIsTheUsualSuccess) {
+  Add("1.xml", Invoice("1", "1.00"));
+  Add("2.xml", Invoice("2", "2.00"));
+  Run(out / "r.xlsx");
+  EXPECT_EQ(view.messages,
+            (std::vector<std::string>{"Alerta|64|Dados exportados para Excel com sucesso!",
+                                      "Confirme|36|Você deseja abrir o Arquivo Excel agora?"}));
+}
+
+TEST_F(RunFixture, NoRowAtAllSavesNothingAndLeavesTheOldReport) {
+  WriteFile(out / "r.xlsx", "relatório anterior");
+  WriteFile(folder / "1.xml", "<nfeProc/>");
+  WriteFile(folder / "2.xml", "<a>");
+  const app::RunOutcome outcome = Run(out / "r.xlsx");
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_EQ(outcome.rowsWritten, 0);
+  EXPECT_EQ(testsupport::ReadFile(out / "r.xlsx"), "relatório anterior");
+  ASSERT_EQ(view.messages.size(), 3u);
+  EXPECT_EQ(view.messages[2], "summary|Nenhuma nota foi exportada: o relatório não foi gravado.");
+  EXPECT_FALSE(run.Report().Attached());
+}
+
+// Two files of one invoice (a download saved twice) give one row; files without a key are never
+// taken for copies of each other.
+TEST_F(RunFixture, TheSameInvoiceUnderTwoNamesCountsOnce) {
+  InvoiceFixture invoice = Invoice("5", "10.00");
+  Add("nota.xml", invoice);
+  invoice.chNFe = " " + invoice.chNFe + " ";
+  Add("nota (1).xml", invoice);
+  InvoiceFixture keyless = Invoice("6", "1.00");
+  keyless.chNFe = "";
+  Add("x1.xml", keyless);
+  Add("x2.xml", keyless);
+  const app::RunOutcome outcome = Run(out / "r.xlsx");
+  EXPECT_EQ(outcome.rowsWritten, 3);
+  ASSERT_FALSE(view.messages.empty());
+  // "nota (1).xml" comes first in name order.
+  EXPECT_EQ(view.messages[0], "Ocorreu um erro: A nota " + invoice.chNFe.substr(1, 44) +
+                                  " já foi incluída pelo arquivo nota (1).xml.");
+  EXPECT_EQ(view.fileErrorPaths, std::vector<std::string>{folder / "nota.xml"});
+  const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
+  EXPECT_EQ(sheet.Text(8, 29), "12");
+}
+
+TEST_F(RunFixture, FileErrorsStopShowingWhenTheUserAsksAndStillReachTheSummary) {
+  for (const char* name : {"1.xml", "2.xml", "3.xml", "4.xml"}) {
+    WriteFile(folder / name, "<evento/>");
+  }
+  Add("5.xml", Invoice("5", "1.00"));
+  view.hideFileErrorsAfter = 2;
+  Run(out / "r.xlsx");
+  EXPECT_EQ(view.fileErrorPaths, (std::vector<std::string>{folder / "1.xml", folder / "2.xml"}));
+  ASSERT_EQ(view.summaryDetails.size(), 1u);
+  EXPECT_NE(view.summaryDetails[0].find("4.xml: "), std::string::npos);
+
+  view.fileErrorPaths.clear();
+  view.hideFileErrorsAfter.reset();
+  Run(out / "s.xlsx");
+  EXPECT_EQ(view.fileErrorPaths.size(), 4u) << "the next run shows them again";
+}
+
+TEST_F(RunFixture, YesOpensTheSavedReportAndAFailedOpenIsSaid) {
   Add("1.xml", Invoice("1", "1.00"));
   view.answers.push_back(invoice::BoxAnswer::Yes);
   Run(out / "r.xlsx");
   EXPECT_EQ(view.opened, std::vector<std::string>{out / "r.xlsx"});
+
+  view.messages.clear();
+  view.openSucceeds = false;
+  view.answers.push_back(invoice::BoxAnswer::Yes);
+  Run(out / "s.xlsx");
+  ASSERT_FALSE(view.messages.empty());
+  EXPECT_EQ(view.messages.back().rfind(
+                "Alerta|64|Não foi possível abrir o relatório \"" + out / "s.xlsx" + "\"", 0),
+            0u)
+      << view.messages.back();
 }
 
-TEST_F(RunFixture, FailedSaveKeepsTheWorkbookForTheNextRun) {
+// A failed save offers the same report elsewhere; cancelling drops it, and either way the next
+// run starts a workbook of its own.
+TEST_F(RunFixture, FailedSaveOffersAnotherPlaceAndLeavesNoWorkbookBehind) {
   Add("1.xml", Invoice("1", "1.00"));
-  Run(out / "nao-existe/r.xlsx");
-  ASSERT_EQ(view.messages.size(), 1u);
+  view.saveFiles.push_back(out / "outro.xlsx");
+  const app::RunOutcome saved = Run(out / "nao-existe/r.xlsx");
+  ASSERT_GE(view.messages.size(), 1u);
   EXPECT_EQ(view.messages[0].rfind("error|", 0), 0u) << view.messages[0];
   EXPECT_NE(view.messages[0].find("nao-existe"), std::string::npos) << view.messages[0];
-  EXPECT_TRUE(run.Report().Attached());
-  const int nextRow = run.Report().Linha();
+  ASSERT_EQ(view.saveOptions.size(), 1u);
+  EXPECT_EQ(view.saveOptions[0].defaultExtension, "xlsx");
+  EXPECT_TRUE(saved.saved);
+  EXPECT_EQ(saved.reportPath, out / "outro.xlsx");
+  EXPECT_EQ(testsupport::ReadXlsx(out / "outro.xlsx").Text(2, 1), "1");
+  EXPECT_FALSE(run.Report().Attached());
+
+  view.messages.clear();
+  const app::RunOutcome cancelled = Run(out / "nao-existe/r.xlsx");
+  EXPECT_FALSE(cancelled.saved);
+  EXPECT_FALSE(run.Report().Attached());
 
   view.messages.clear();
   Run(out / "r.xlsx");
-  EXPECT_FALSE(run.Report().Attached());
-  EXPECT_EQ(view.messages.at(view.messages.size() - 2),
-            "Alerta|64|Dados exportados para Excel com sucesso!");
   const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
   EXPECT_EQ(sheet.Text(2, 1), "1");
-  EXPECT_EQ(sheet.Text(nextRow, 1), "1");
+  EXPECT_FALSE(sheet.Has(3, 1));
+  EXPECT_EQ(sheet.Text(6, 29), "1") << "one run's total, not two";
 }
 
 TEST_F(RunFixture, EachRunStartsANewWorkbookWithTheSameDocumentObject) {
@@ -163,14 +249,14 @@ TEST_F(RunFixture, RefusesToSaveOverAnInvoiceOfTheRun) {
   for (const std::string& report :
        {folder / "1.xml", folder.Path() + "/./1.xml", out / "atalho.xlsx"}) {
     ScriptedView freshView;
-    app::ExtractionRun freshRun{freshView, sheet::MemoryServerFactory({','}), {','}};
+    app::ExtractionRun freshRun{freshView, sheet::MemoryServerFactory({','})};
     freshView.folder = folder.Path();
     freshView.report = report;
     freshRun.btnExtrairClick();
     const auto& messages = freshView.messages;
     ASSERT_EQ(messages.size(), 1u) << report;
     EXPECT_EQ(messages[0].rfind("error|O relatório não pode ser gravado", 0), 0u) << messages[0];
-    EXPECT_TRUE(freshRun.Report().Attached());
+    EXPECT_FALSE(freshRun.Report().Attached());
     EXPECT_EQ(testsupport::ReadFile(folder / "1.xml"), invoiceBytes);
   }
 }

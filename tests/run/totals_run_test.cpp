@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct TotalsRun : ::testing::Test {
   TempFolder folder;
   TempFolder out;
   ScriptedView view;
-  app::ExtractionRun run{view, sheet::MemoryServerFactory({','}), {','}};
+  app::ExtractionRun run{view, sheet::MemoryServerFactory({','})};
 
   testsupport::ReadSheet Run(const std::string& reportName, int layout = 0) {
     view.folder = folder.Path();
@@ -72,9 +73,9 @@ TEST_F(TotalsRun, SyntheticBlockCoversColumnsTenToTwentyThree) {
   }
 }
 
-// A run whose invoices all fail after the workbook exists sums nothing of the fresh sheet, even
-// when an earlier run left its totals row far below.
-TEST_F(TotalsRun, AllFailingRunAfterAnEarlierRunTotalsZero) {
+// A run whose invoices all fail after the workbook exists saves nothing, however far below an
+// earlier run left its totals row.
+TEST_F(TotalsRun, AllFailingRunAfterAnEarlierRunSavesNothing) {
   for (const char* name : {"1.xml", "2.xml", "3.xml", "4.xml"}) {
     WriteFile(folder / name, AuthorisedInvoiceXml(WithIcms("1", "1")));
   }
@@ -87,12 +88,11 @@ TEST_F(TotalsRun, AllFailingRunAfterAnEarlierRunTotalsZero) {
     WriteFile(folder / name, AuthorisedInvoiceXml(unreadable));
   }
   view.messages.clear();
-  const auto sheet = Run("b.xlsx");
-  EXPECT_EQ(sheet.Text(1, 1), "Numero da NF-e/NFC-e");
-  EXPECT_FALSE(sheet.Has(2, 1));
-  EXPECT_EQ(sheet.Text(4, 10), "Total Somado ICMS");
-  EXPECT_EQ(sheet.Text(5, 10), "0");
-  EXPECT_EQ(sheet.Text(5, 29), "0");
+  view.folder = folder.Path();
+  view.report = out / "b.xlsx";
+  const app::RunOutcome outcome = run.btnExtrairClick();
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_FALSE(std::filesystem::exists(out / "b.xlsx"));
   for (const std::string& message : view.messages) {
     EXPECT_EQ(message.find("Erro ao converter"), std::string::npos) << message;
   }
@@ -107,8 +107,9 @@ TEST_F(TotalsRun, RunWithoutAWorkbookWritesNoTotals) {
   view.folder = folder.Path();
   view.report = out / "b.xlsx";
   const app::RunOutcome outcome = run.btnExtrairClick();
-  ASSERT_EQ(view.messages.size(), 1u);
+  ASSERT_EQ(view.messages.size(), 2u);
   EXPECT_EQ(view.messages[0].rfind("Ocorreu um erro: ", 0), 0u);
+  EXPECT_EQ(view.messages[1], "summary|Nenhuma nota foi exportada: o relatório não foi gravado.");
   EXPECT_FALSE(outcome.saved);
 }
 

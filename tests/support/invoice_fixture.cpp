@@ -9,6 +9,12 @@
 
 namespace testsupport {
 
+std::string NextAccessKey() {
+  static unsigned long next = 0;
+  const std::string number = std::to_string(++next);
+  return "3524030557071400082555001" + std::string(19 - number.size(), '0') + number;
+}
+
 std::string AuthorisedInvoiceXml(const InvoiceFixture& invoice) {
   std::ostringstream xml;
   xml << R"(<?xml version="1.0" encoding="UTF-8"?>)"

@@ -5,6 +5,10 @@
 
 namespace testsupport {
 
+// A 44-digit access key not given before in this process, so that every fixture left with its
+// default key is an invoice of its own.
+std::string NextAccessKey();
+
 // The values of a small authorised invoice; a total left out of `totals` is absent from ICMSTot.
 struct InvoiceFixture {
   std::string nNF = "1";
@@ -15,7 +19,7 @@ struct InvoiceFixture {
   std::string UF = "SP";
   std::string icmsGroup = "ICMS00";
   std::string cst = "00";
-  std::string chNFe = "35240305570714000825550010000000011000000013";
+  std::string chNFe = NextAccessKey();
   std::map<std::string, std::string> totals = {
       {"vBC", "100.00"},   {"vICMS", "18.00"}, {"vICMSDeson", "0.00"}, {"vFCP", "0.00"},
       {"vBCST", "0.00"},   {"vST", "0.00"},    {"vFCPST", "0.00"},     {"vFCPSTRet", "0.00"},

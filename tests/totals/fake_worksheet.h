@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +34,9 @@ class FakeWorksheet : public sheet::Worksheet {
   std::vector<Cell> reads;
   std::vector<Write> writes;
   std::optional<Cell> failingRead;
+  // The cells written as numbers, and the decimal separator they show with.
+  std::set<Cell> numberCells;
+  char separator = ',';
 
   std::optional<int> UsedRangeColumnCount() override { return std::nullopt; }
   void SetColumnWidth(int, double) override {}
@@ -40,6 +46,17 @@ class FakeWorksheet : public sheet::Worksheet {
   void SetCell(int row, int column, std::string_view text) override {
     writes.push_back({row, column, std::string(text)});
     cells[{row, column}] = std::string(text);
+  }
+
+  // Recorded as the text the cell shows: two decimals, or the shortest form.
+  void SetCellNumber(int row, int column, double value, sheet::NumberFormat format) override {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, format == sheet::NumberFormat::TwoDecimals ? "%.2f" : "%g",
+                  value);
+    std::string text(shown);
+    std::replace(text.begin(), text.end(), '.', separator);
+    SetCell(row, column, text);
+    numberCells.insert({row, column});
   }
 
   std::string CellText(int row, int column) override {

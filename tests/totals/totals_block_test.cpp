@@ -56,8 +56,8 @@ std::int64_t CountOf(double value) {
 class TotalsBlock : public testing::Test {
  protected:
   void Run(int layoutIndex, char separator) {
+    sheet_.separator = separator;
     sheet::WriteTotalsBlock(sheet_, layoutIndex, linha_, ultimaLinha_, totals_,
-                            sheet::NumberSettings{separator},
                             [&](const std::string& text) { messages_.push_back(text); });
   }
 
@@ -86,6 +86,7 @@ TEST_F(TotalsBlock, AnalyticLayoutSumsColumns10To29IntoTheirAccumulators) {
     const int column = 10 + i;
     EXPECT_EQ(labels[i].column, column);
     EXPECT_EQ(totals[i], (Write{7, column, std::to_string(column) + ",50"}));
+    EXPECT_TRUE(sheet_.numberCells.contains({7, column})) << "a total is a number";
     EXPECT_EQ((totals_.*kFields[i]).Count(), CountOf(column + 0.5)) << "field " << i;
   }
   EXPECT_EQ(labels[0].text, "Total Somado ICMS");
@@ -155,8 +156,7 @@ TEST_F(TotalsBlock, ARunWithoutDataRowsSumsNothingAndStandsAtRows3To5) {
     int linha = 2;
     int ultima = ultimaLinha;
     ColumnTotals totals;
-    sheet::WriteTotalsBlock(sheet, 1, linha, ultima, totals, sheet::NumberSettings{','},
-                            [](const std::string&) { FAIL(); });
+    sheet::WriteTotalsBlock(sheet, 1, linha, ultima, totals, [](const std::string&) { FAIL(); });
     EXPECT_TRUE(sheet.reads.empty()) << ultimaLinha;
     EXPECT_EQ(linha, 5);
     EXPECT_EQ(ultima, 5);

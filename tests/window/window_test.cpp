@@ -100,7 +100,7 @@ class WindowTest : public QObject {
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs = scripted.get();
     window = std::make_unique<TFPrincipal>(std::move(scripted), sheet::MemoryServerFactory({','}),
-                                           sheet::NumberSettings{','}, [this] { return now; });
+                                           [this] { return now; });
   }
   void cleanup() { window.reset(); }
 
@@ -183,9 +183,14 @@ class WindowTest : public QObject {
     QCOMPARE(dialogs->shown.size(), 4);
     QVERIFY2(dialogs->shown[0].startsWith("message|Ocorreu um erro: "),
              qPrintable(dialogs->shown[0]));
+    QVERIFY2(dialogs->shown[0].endsWith("\n\nArquivo: c.xml"), qPrintable(dialogs->shown[0]));
     QVERIFY2(dialogs->shown[1].startsWith("message|Ocorreu um erro: "),
              qPrintable(dialogs->shown[1]));
-    QCOMPARE(dialogs->shown[2], QString("Alerta|64|Dados exportados para Excel com sucesso!"));
+    QVERIFY2(dialogs->shown[1].endsWith("\n\nArquivo: d.xml"), qPrintable(dialogs->shown[1]));
+    QCOMPARE(dialogs->shown[2],
+             QString("summary|Alerta|Dados exportados para Excel: 2 notas exportadas, 2 arquivos "
+                     "recusados."));
+    QVERIFY(dialogs->summaryDetails[0].startsWith("c.xml: "));
     QCOMPARE(dialogs->shown[3], QString("Confirme|36|Você deseja abrir o Arquivo Excel agora?"));
     QCOMPARE(checkedAt.size(), 4);
     ExpectControls(false);
@@ -213,22 +218,36 @@ class WindowTest : public QObject {
     QVERIFY(!sheet.Has(3, 1));
   }
 
-  void aFailedSaveKeepsTheWorkbookForTheNextRun() {
+  // A failed save offers the report elsewhere; cancelled, nothing of it reaches the next run,
+  // whose totals are its own.
+  void aFailedSaveLeavesNothingForTheNextRun() {
     TempFolder folder;
     TempFolder out;
-    WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+    InvoiceFixture invoice;
+    invoice.totals["vNF"] = "51794.48";
+    WriteFile(folder / "1.xml", AuthorisedInvoiceXml(invoice));
     RunWith(folder.Path(), out / "falta/r.xlsx");
     QCOMPARE(dialogs->shown.size(), 1);
     QVERIFY2(dialogs->shown[0].startsWith("error|"), qPrintable(dialogs->shown[0]));
-    QVERIFY(window->Extraction().Report().Attached());
+    // The report's own choice, then the offer to save it elsewhere.
+    QCOMPARE(dialogs->saveDialogs.size(), std::size_t{2});
+    QVERIFY(!window->Extraction().Report().Attached());
     ExpectControls(false);
 
     dialogs->shown.clear();
     RunWith(folder.Path(), out / "r.xlsx");
     QVERIFY(dialogs->shown.contains("Alerta|64|Dados exportados para Excel com sucesso!"));
-    QVERIFY(!window->Extraction().Report().Attached());
     const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
     QCOMPARE(sheet.Text(2, 1), std::string("1"));
+    QVERIFY(!sheet.Has(3, 1));
+    QCOMPARE(sheet.Text(6, 29), std::string("51794.48"));
+
+    dialogs->folders.push_back(Q(folder.Path()));
+    dialogs->saveFiles = {Q(out / "falta/r.xlsx"), Q(out / "outro.xlsx")};
+    Find<QPushButton>("btnXML")->click();
+    Find<QPushButton>("btnCaminhoExcel")->click();
+    Find<QPushButton>("btnExtrair")->click();
+    QCOMPARE(testsupport::ReadXlsx(out / "outro.xlsx").Text(6, 29), std::string("51794.48"));
   }
 
   void folderChooserKeepsTheEarlierFolderWhenCancelled() {
