@@ -23,9 +23,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# The tests save reports under a comma-decimal locale.
-if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf8$'; then
-  sed -i 's/^# *pt_BR.UTF-8 UTF-8/pt_BR.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' >> /etc/locale.gen
+# The tests save reports under a comma-decimal and a point-decimal locale.
+generate=false
+for wanted in pt_BR en_US; do
+  if ! locale -a 2>/dev/null | grep -qi "^${wanted}\.utf8$"; then
+    sed -i "s/^# *${wanted}.UTF-8 UTF-8/${wanted}.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^${wanted}.UTF-8 UTF-8" /etc/locale.gen || echo "${wanted}.UTF-8 UTF-8" >> /etc/locale.gen
+    generate=true
+  fi
+done
+if [ "$generate" = true ]; then
   locale-gen
 fi

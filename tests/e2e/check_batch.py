@@ -57,7 +57,11 @@ def main(batch, work):
     write(mixed, "2.xml", "<nfeProc><NFe>")
     partial = run(batch, "--sintetico", mixed, os.path.join(work, "mistas.xlsx"))
     expect(f"a run with a refused file exits 1: {partial.returncode}", partial.returncode == 1)
-    expect("the refused file is reported", "Ocorreu um erro: " in partial.stderr)
+    refused_lines = [line for line in partial.stderr.splitlines() if "Ocorreu um erro: " in line]
+    expect(f"the refused file is reported on one line with its path: {partial.stderr}",
+           len(refused_lines) == 1 and refused_lines[0].startswith(os.path.join(mixed, "2.xml") + ": "))
+    expect(f"the counts close the messages: {partial.stderr}",
+           partial.stderr.splitlines()[-1] == "Notas exportadas: 1; arquivos recusados: 1.")
     sheet = openpyxl.load_workbook(os.path.join(work, "mistas.xlsx")).worksheets[0]
     expect("synthetic totals end at column 23",
            sheet.cell(5, 23).value == "Total Somado de Totas NFs" and sheet.cell(5, 24).value is None)
@@ -72,6 +76,14 @@ def main(batch, work):
     empty = run(batch, os.path.join(work, "nao-existe"), os.path.join(work, "x.xlsx"))
     expect("a missing folder exits 2 with its message",
            empty.returncode == 2 and "Nenhum arquivo XML encontrado no diretório." in empty.stderr)
+
+    dashed = os.path.join(work, "-notas")
+    write(dashed, "1.xml", INVOICE.format(n=1, icms="1.10", nf="10.00"))
+    os.chdir(work)
+    after_dashes = run(batch, "--", "-notas", "-relatorio.xlsx")
+    expect(f"-- ends the options: {after_dashes.returncode} {after_dashes.stderr}",
+           after_dashes.returncode == 0 and os.path.exists(os.path.join(work, "-relatorio.xlsx")))
+    expect("without --, such a name is an unknown option", run(batch, "-notas", "r.xlsx").returncode == 3)
 
     for failure in failures:
         print("FAILED:", failure)

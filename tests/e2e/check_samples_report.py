@@ -1,10 +1,10 @@
 """Runs the batch command over a folder of invoices and checks the saved report cell by cell
 against values computed here, independently, from the invoice files themselves.
 
-usage: check_samples_report.py BATCH FOLDER OUT_DIR analitico|sintetico SEPARATOR
+usage: check_samples_report.py BATCH FOLDER OUT_DIR analitico|sintetico SEPARATOR [LOCALE]
 
 SEPARATOR is the decimal separator of the locale the batch runs under ("," runs it under
-pt_BR.UTF-8, "." under C.UTF-8). Money cells and totals must be numbers shown with two decimals
+pt_BR.UTF-8, "." under C.UTF-8, unless LOCALE names another). Money cells and totals must be numbers shown with two decimals
 whatever the locale; a file whose access key already gave a row is refused. The invoice files
 must be unchanged afterwards."""
 import decimal
@@ -105,12 +105,13 @@ def digest(folder):
             for n in os.listdir(folder)}
 
 
-def main(batch, folder, out_dir, layout, separator):
+def main(batch, folder, out_dir, layout, separator, locale=None):
     synthetic = layout == "sintetico"
-    report = os.path.join(out_dir, f"amostras-{layout}-{'virgula' if separator == ',' else 'ponto'}.xlsx")
+    locale = locale or ("pt_BR.UTF-8" if separator == "," else "C.UTF-8")
+    report = os.path.join(out_dir, f"amostras-{layout}-{locale}.xlsx")
     os.makedirs(out_dir, exist_ok=True)
     before = digest(folder)
-    env = dict(os.environ, LC_ALL="pt_BR.UTF-8" if separator == "," else "C.UTF-8")
+    env = dict(os.environ, LC_ALL=locale)
     args = [batch] + (["--sintetico"] if synthetic else []) + [folder, report]
     run = subprocess.run(args, env=env, capture_output=True, text=True)
     failures = []

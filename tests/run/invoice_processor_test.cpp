@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,6 +37,30 @@ TEST(TextRule, ChangesTextsAsTheReportShowsThem) {
   for (const auto& [rule, text, expected] : cases) {
     invoice::ApplyTextRule(rule, text, out);
     EXPECT_EQ(out, expected) << "text [" << text << "]";
+  }
+}
+
+TEST(MoneyValue, ReadsXmlDecimalsWhateverTheLocaleAndNothingElse) {
+  const std::vector<std::pair<std::string, std::optional<double>>> cases = {
+      {"953.36", 953.36},
+      {"0.00", 0.0},
+      {"15", 15.0},
+      {"-1.5", -1.5},
+      {"+2.", 2.0},
+      {".5", 0.5},
+      {" 749.2\n", 749.2},
+      {"1234567890123.45", 1234567890123.45},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"1,5", std::nullopt},
+      {"1.234.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"NaN", std::nullopt},
+      {"--1", std::nullopt},
+      {"12345678901234.567", std::nullopt},  // 17 digits would not survive a double
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(invoice::MoneyValue(text), expected) << "[" << text << "]";
   }
 }
 
