@@ -14,6 +14,7 @@
 
 #include "app/core/extraction_run.h"
 #include "hostile_support.h"
+#include "immutable_entry.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
 #include "sheet/memory_server.h"
@@ -62,28 +63,6 @@ class FullDisk {
   std::string mountPoint_;
   bool mounted_ = false;
   std::string failure_;
-};
-
-// Makes a folder immutable, so that not even root can create a file in it, until destroyed.
-class ImmutableFolder {
- public:
-  explicit ImmutableFolder(std::string path) : path_(std::move(path)) {
-    active_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
-  }
-  ~ImmutableFolder() { Release(); }
-  ImmutableFolder(const ImmutableFolder&) = delete;
-  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
-  bool Active() const { return active_; }
-  void Release() {
-    if (active_) {
-      std::system(("chattr -i '" + path_ + "'").c_str());
-      active_ = false;
-    }
-  }
-
- private:
-  std::string path_;
-  bool active_ = false;
 };
 
 struct SaveFixture : testing::Test {
@@ -146,7 +125,7 @@ TEST_F(SaveFixture, FullDiskKeepsTheEarlierReport) {
 TEST_F(SaveFixture, ReadOnlyFolderKeepsTheEarlierReport) {
   std::filesystem::create_directory(out / "somente-leitura");
   testsupport::WriteFile(out / "somente-leitura/relatorio.xlsx", kEarlierReport);
-  ImmutableFolder readOnly(out / "somente-leitura");
+  hostile::ImmutableEntry readOnly(out / "somente-leitura");
   if (!readOnly.Active()) {
     GTEST_SKIP() << "chattr +i is not available here, so no folder refuses root's writes";
   }
