@@ -1,11 +1,12 @@
 // A save that fails loses nothing: the report already at the target keeps every byte, no scratch
-// file is left behind, and the workbook stays attached so that the next run saves all of it.
+// file is left behind, nothing but the message reaches the user, and the workbook stays attached
+// so that the next run saves all of it.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -65,6 +66,41 @@ class FullDisk {
   std::string failure_;
 };
 
+// Collects what is written to standard error's descriptor while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    ::dup2(::fileno(file_), 2);
+  }
+  ~StderrCapture() { Stop(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // Gives standard error back and returns what was written meanwhile.
+  std::string Stop() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, 2);
+      ::close(saved_);
+      saved_ = -1;
+      std::rewind(file_);
+      char buffer[4096];
+      while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file_)) {
+        text_.append(buffer, n);
+      }
+      std::fclose(file_);
+    }
+    return text_;
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_ = -1;
+  std::string text_;
+};
+
 struct SaveFixture : testing::Test {
   TempFolder folder;
   TempFolder out;
@@ -84,7 +120,9 @@ struct SaveFixture : testing::Test {
     const auto before = hostile::Snapshot(reportFolder);
     view.folder = folder.Path();
     view.report = report;
+    StderrCapture stderrText;
     const app::RunOutcome outcome = run.btnExtrairClick();
+    EXPECT_EQ(stderrText.Stop(), "") << "only the message reaches the user";
     EXPECT_FALSE(outcome.saved);
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].rfind(
@@ -134,10 +172,28 @@ TEST_F(SaveFixture, ReadOnlyFolderKeepsTheEarlierReport) {
   ExpectNextRunSavesEverything(out / "somente-leitura/relatorio.xlsx");
 }
 
-TEST_F(SaveFixture, TargetThatIsAFolderKeepsItsContent) {
-  std::filesystem::create_directory(out / "relatorio.xlsx");
-  testsupport::WriteFile(out / "relatorio.xlsx/dentro.txt", kEarlierReport);
-  ExpectFailedSave(out / "relatorio.xlsx", "o caminho indica uma pasta");
+// The path is checked before the run too; here it becomes a folder while the invoices are read,
+// so that the save itself has to refuse it.
+TEST_F(SaveFixture, TargetThatBecomesAFolderDuringTheRunKeepsItsContent) {
+  testsupport::WriteFile(folder / "0.xml", "não é uma nota");
+  const std::string report = out / "relatorio.xlsx";
+  view.onMessage = [&] {
+    if (!std::filesystem::exists(report)) {
+      std::filesystem::create_directory(report);
+      testsupport::WriteFile(report + "/dentro.txt", kEarlierReport);
+    }
+  };
+  view.folder = folder.Path();
+  view.report = report;
+  EXPECT_FALSE(run.btnExtrairClick().saved);
+  ASSERT_EQ(view.messages.size(), 2u);
+  EXPECT_EQ(view.messages[1], "error|Não foi possível salvar a planilha em \"" + report +
+                                  "\": o caminho indica uma pasta, não um arquivo.");
+  EXPECT_EQ(testsupport::ReadFile(report + "/dentro.txt"), kEarlierReport);
+  EXPECT_EQ(hostile::Snapshot(out.Path()).size(), 2u) << "the folder and its file, nothing else";
+  EXPECT_TRUE(run.Processador.Attached());
+  view.messages.clear();
+  std::filesystem::remove(folder / "0.xml");
   ExpectNextRunSavesEverything(out / "outro.xlsx");
 }
 
