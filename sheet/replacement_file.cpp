@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -63,7 +64,7 @@ ReplacementFile::ReplacementFile(std::string path, ScratchKind kind) : path_(std
   if (path_.empty()) {
     throw SaveFailure(path_, "o caminho está vazio");
   }
-  destination_ = FindSaveTarget(path_).file;
+  destination_ = FindSaveTarget(path_);
   const std::filesystem::path destination(destination_);
   entry_ = destination.filename().string();
   if (entry_.empty()) {

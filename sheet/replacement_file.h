@@ -1,8 +1,5 @@
 #pragma once
 
-#include <sys/stat.h>
-
-#include <optional>
 #include <string>
 
 #include "sheet/pending_file_removal.h"
@@ -47,14 +44,14 @@ class ReplacementFile {
   void KeepOwnerAndMode() const;
   [[noreturn]] void Fail(int errorNumber) const;
 
-  std::string path_;
-  std::string destination_;
-  std::string entry_;
+  std::string path_;         // as given, for the messages
+  std::string destination_;  // the file replaced: path_ with its links followed
+  std::string entry_;        // destination_'s name in its folder
   std::string folder_;
-  int folderFd_ = -1;
-  int fd_ = -1;
+  int folderFd_ = -1;  // the folder, held open so that every step acts on the same one
+  int fd_ = -1;        // the new file
   std::string writePath_;
-  std::string tempName_;
+  std::string tempName_;  // the new file's hidden name; empty while it has none
   PendingFileRemoval pending_;
   bool committed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,7 +21,7 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 
 struct Located {
-  SaveTarget target;
+  std::string file;
   std::optional<std::string> refusal;
 };
 
@@ -79,11 +80,11 @@ Located FollowDanglingLinks(const std::string& path) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0) {
-      return {{current.string(), std::nullopt}, std::nullopt};
+      return {current.string(), std::nullopt};
     }
     if (!S_ISLNK(info.st_mode)) {
       // Something appeared at the end of the chain meanwhile: judge it as it stands.
-      return {{current.string(), info}, KindRefusal(current.string(), info)};
+      return {current.string(), KindRefusal(current.string(), info)};
     }
     const std::optional<std::string> text = LinkText(current.string());
     if (!text) {
@@ -103,19 +104,19 @@ Located Locate(const std::string& path) {
     }
     struct stat own {};
     if (::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) {
-      return {{path, info}, std::nullopt};
+      return {path, std::nullopt};
     }
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                                &std::free);
     if (!resolved) {
       return Refused(SystemReason(errno));
     }
-    return {{resolved.get(), info}, std::nullopt};
+    return {resolved.get(), std::nullopt};
   }
   const int error = errno;
   if (error == ENOTDIR) {
     // Creating the file names this reason better, as a part of the path.
-    return {{path, std::nullopt}, std::nullopt};
+    return {path, std::nullopt};
   }
   if (error != ENOENT) {
     return Refused(SystemReason(error));
@@ -125,12 +126,12 @@ Located Locate(const std::string& path) {
 
 }  // namespace
 
-SaveTarget FindSaveTarget(const std::string& path) {
+std::string FindSaveTarget(const std::string& path) {
   Located located = Locate(path);
   if (located.refusal) {
     throw SaveFailure(path, *located.refusal);
   }
-  return std::move(located.target);
+  return std::move(located.file);
 }
 
 std::optional<std::string> SaveTargetRefusal(const std::string& path) {
