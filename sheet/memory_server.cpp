@@ -16,8 +16,6 @@
 namespace sheet {
 namespace {
 
-// HorizontalAlignment's value for centred; other values are kept but save as the default.
-
 // Shared by an application and every workbook and worksheet it made, so that after Quit none of
 // them acts on the closed server.
 struct ServerState {
@@ -120,6 +118,8 @@ class MemoryWorksheet final : public Worksheet {
   std::shared_ptr<const ServerState> state_;
   CellStore cells_;
   ColumnWidths widths_;
+  // HorizontalAlignment as last set; only kCentred changes the saved file, other values are kept
+  // but save as the default.
   int alignment_ = 0;
 };
 

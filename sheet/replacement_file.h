@@ -2,32 +2,57 @@
 
 #include <string>
 
+#include "sheet/pending_file_removal.h"
+
 namespace sheet {
 
-// A new file that is written beside its target under a temporary name and takes the target's
-// place only once complete, so that a failed save leaves whatever was at the target untouched.
+// How the new file exists until it takes the target's place.
+enum class ScratchKind {
+  // Without a name where the file system offers that, so that nothing is left behind whatever
+  // ends the process; a hidden temporary name elsewhere.
+  UnnamedWherePossible,
+  // Always under a hidden temporary name in the target's folder.
+  Named,
+};
+
+// A new file that takes the place of a save's target only once complete, so that a failed or
+// interrupted save leaves whatever was at the target untouched and nothing else behind. The target
+// is the file that the path's symbolic links lead to; the links stay. The file replaced keeps its
+// permission bits, and its owner and group where the process may set them.
 class ReplacementFile {
  public:
-  // Creates the empty temporary file in the target's folder. Raises Erro naming the target and
-  // the reason when the target is a folder or the folder is missing or cannot be written.
-  explicit ReplacementFile(std::string target);
-  // Removes the temporary file unless it was committed.
+  // Creates the empty new file in the target's folder. Raises Erro naming the path and the reason
+  // when the target may not be replaced (see SaveTargetRefusal) or the folder is missing or cannot
+  // be written.
+  explicit ReplacementFile(std::string path, ScratchKind kind = ScratchKind::UnnamedWherePossible);
+  // Removes the new file unless it was committed.
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Where to write the new content.
-  const std::string& TempPath() const { return tempPath_; }
+  // A path that opens the new file for writing (truncating it is allowed).
+  const std::string& WritePath() const { return writePath_; }
   // The target's folder ("." for a bare file name), where related scratch files belong too.
   const std::string& Folder() const { return folder_; }
-  // Flushes the temporary file to disk and renames it over the target, which keeps its
-  // permission bits when it existed. Raises Erro naming the target and the reason.
+  // Flushes the new file to disk and puts it in the target's place. Raises Erro naming the path
+  // and the reason; the target is then untouched.
   void Commit();
 
  private:
-  std::string target_;
+  void CreateNamed();
+  std::string LinkUnnamed();
+  void KeepOwnerAndMode() const;
+  [[noreturn]] void Fail(int errorNumber) const;
+
+  std::string path_;         // as given, for the messages
+  std::string destination_;  // the file replaced: path_ with its links followed
+  std::string entry_;        // destination_'s name in its folder
   std::string folder_;
-  std::string tempPath_;
+  int folderFd_ = -1;  // the folder, held open so that every step acts on the same one
+  int fd_ = -1;        // the new file
+  std::string writePath_;
+  std::string tempName_;  // the new file's hidden name; empty while it has none
+  PendingFileRemoval pending_;
   bool committed_ = false;
 };
 

@@ -31,6 +31,8 @@ std::string SystemReason(int errorNumber) {
       return "o arquivo excede o tamanho máximo permitido";
     case ENAMETOOLONG:
       return "o nome do arquivo é longo demais";
+    case ELOOP:
+      return "o caminho tem ligações simbólicas em ciclo";
     case EIO:
       return "erro de leitura ou gravação no disco";
     case EBUSY:

@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -49,14 +50,87 @@ struct WorkbookDeleter {
 };
 using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookDeleter>;
 
-// The library's error, with the system's reason when the library left one in errno.
+// What failed, in Portuguese: the library's own texts are English.
+std::string LibraryFailure(lxw_error error) {
+  switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return "não há memória suficiente para gerar o arquivo";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+      return "não foi possível criar o arquivo";
+    case LXW_ERROR_CREATING_TMPFILE:
+      return "não foi possível criar um arquivo temporário na pasta";
+    case LXW_ERROR_READING_TMPFILE:
+      return "não foi possível ler um arquivo temporário na pasta";
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_CLOSE:
+      return "não foi possível gravar o arquivo compactado";
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+      return "falha ao compactar o arquivo";
+    default:
+      break;
+  }
+  return "falha interna ao gerar a planilha (código " + std::to_string(static_cast<int>(error)) +
+         ")";
+}
+
+// The library's failure, with the system's reason when the library left one in errno.
 std::string LibraryReason(lxw_error error, int errorNumber) {
-  std::string reason = "falha ao gerar o arquivo (" + std::string(lxw_strerror(error)) + ")";
+  std::string reason = LibraryFailure(error);
   if (errorNumber != 0) {
     reason += ": " + SystemReason(errorNumber);
   }
   return reason;
 }
+
+// The library reports its failures on stderr as English lines of its own; the save reports them
+// to the user in Portuguese instead. The stream, not descriptor 2, is set aside, so that whatever
+// writes to the descriptor directly (a sanitizer's report, for one) still reaches the terminal.
+// The process does nothing else meanwhile, so nothing of its own is lost.
+class LibraryMessagesSilenced {
+ public:
+  LibraryMessagesSilenced() : sink_(std::fopen("/dev/null", "we")) {
+    if (sink_ != nullptr) {
+      std::fflush(stderr);
+      previous_ = stderr;
+      stderr = sink_;
+    }
+  }
+  ~LibraryMessagesSilenced() {
+    if (sink_ != nullptr) {
+      stderr = previous_;
+      std::fclose(sink_);
+    }
+  }
+  LibraryMessagesSilenced(const LibraryMessagesSilenced&) = delete;
+  LibraryMessagesSilenced& operator=(const LibraryMessagesSilenced&) = delete;
+
+ private:
+  std::FILE* sink_;
+  std::FILE* previous_ = nullptr;
+};
+
+// The library widens a sheet's recorded dimension to every column that gets a width or a style,
+// and it exposes no call to set that dimension; this is the one place that writes its fields.
+struct SheetDimension {
+  lxw_row_t rowMin;
+  lxw_row_t rowMax;
+  lxw_col_t colMin;
+  lxw_col_t colMax;
+
+  static SheetDimension Of(const lxw_worksheet* worksheet) {
+    return {worksheet->dim_rowmin, worksheet->dim_rowmax, worksheet->dim_colmin,
+            worksheet->dim_colmax};
+  }
+  void RestoreTo(lxw_worksheet* worksheet) const {
+    worksheet->dim_rowmin = rowMin;
+    worksheet->dim_rowmax = rowMax;
+    worksheet->dim_colmin = colMin;
+    worksheet->dim_colmax = colMax;
+  }
+};
 
 // The cells holding apostrophe texts, as the space-separated ranges of a cell reference list,
 // joining runs of consecutive rows in each column into one range.
@@ -123,14 +197,14 @@ class SheetWriter {
   SheetWriter(const WorksheetContents& sheet, const std::string& path)
       : sheet_(sheet), path_(path) {}
 
-  void Write(const std::string& tempPath, const std::string& folder) {
+  void Write(const std::string& writePath, const std::string& folder) {
     std::string scratchFolder = folder;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = scratchFolder.data();
     options.use_zip64 = MayNeedZip64(sheet_.cells) ? LXW_TRUE : LXW_FALSE;
     errno = 0;
-    WorkbookHandle workbook(workbook_new_opt(tempPath.c_str(), &options));
+    WorkbookHandle workbook(workbook_new_opt(writePath.c_str(), &options));
     if (!workbook) {
       throw SaveFailure(path_, LibraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED, errno));
     }
@@ -178,10 +252,7 @@ class SheetWriter {
   void SetColumns(lxw_worksheet* worksheet, lxw_format* format) const {
     // Styled columns make the library widen the sheet's recorded dimension to them, which would
     // announce 16,384 columns to streaming readers; the dimension must cover the cells alone.
-    const lxw_row_t rowMin = worksheet->dim_rowmin;
-    const lxw_row_t rowMax = worksheet->dim_rowmax;
-    const lxw_col_t colMin = worksheet->dim_colmin;
-    const lxw_col_t colMax = worksheet->dim_colmax;
+    const SheetDimension cellsOnly = SheetDimension::Of(worksheet);
 
     const ColumnWidths& widths = sheet_.widths;
     const int last = format != nullptr ? kMaxColumns : widths.LastSetColumn();
@@ -200,10 +271,7 @@ class SheetWriter {
       first = end + 1;
     }
 
-    worksheet->dim_rowmin = rowMin;
-    worksheet->dim_rowmax = rowMax;
-    worksheet->dim_colmin = colMin;
-    worksheet->dim_colmax = colMax;
+    cellsOnly.RestoreTo(worksheet);
   }
 
   // Rows go out in ascending order, as the constant-memory mode requires.
@@ -253,8 +321,9 @@ class SheetWriter {
 void SaveXlsx(const WorksheetContents& sheet, const std::string& path) {
   ReplacementFile file(path);
   {
-    CLocaleScope cLocale(path);
-    SheetWriter(sheet, path).Write(file.TempPath(), file.Folder());
+    const CLocaleScope cLocale(path);
+    const LibraryMessagesSilenced quiet;
+    SheetWriter(sheet, path).Write(file.WritePath(), file.Folder());
   }
   file.Commit();
 }

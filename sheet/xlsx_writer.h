@@ -19,8 +19,9 @@ struct WorksheetContents {
 // whatever its extension: numbers as numbers, texts as texts in the form WorkbookText gives them
 // (apostrophe texts without the "number stored as text" warning), the column widths, the alignment,
 // the file's title taken from its name. Numbers are written in the file's own notation whatever the
-// process locale. The file is written beside path and renamed over it only when complete. Raises
-// Erro naming path and the reason; a file already at path is then left untouched.
+// process locale. The file takes the place of what path names (through its symbolic links, which
+// stay) only when complete, as ReplacementFile describes; the library prints nothing. Raises Erro
+// naming path and the reason in Portuguese; a file already at path is then left untouched.
 void SaveXlsx(const WorksheetContents& sheet, const std::string& path);
 
 }  // namespace sheet

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sheet/save_target.h"
+
 namespace app {
 
 bool IsOneOfTheFiles(const std::string& reportPath, const std::vector<std::string>& files) {
@@ -16,6 +18,14 @@ bool IsOneOfTheFiles(const std::string& reportPath, const std::vector<std::strin
     }
   }
   return false;
+}
+
+std::optional<std::string> ReportTargetProblem(const std::string& reportPath) {
+  const std::optional<std::string> refusal = sheet::SaveTargetRefusal(reportPath);
+  if (!refusal) {
+    return std::nullopt;
+  }
+  return "O relatório não pode ser gravado em \"" + reportPath + "\": " + *refusal + ".";
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,5 +9,11 @@ namespace app {
 // True when the report path names the same file as one of the files (through another spelling,
 // a symbolic or a hard link too). False when the report path names no existing file.
 bool IsOneOfTheFiles(const std::string& reportPath, const std::vector<std::string>& files);
+
+// The message that refuses the report path before a run reads any invoice, when what stands there
+// may not be replaced by a report: a folder, a device, a FIFO, a socket (or a link to one), a
+// read-only or immutable file, a link loop. nullopt when nothing stands there yet or a regular
+// file the report may replace does; a missing or unwritable folder is left to the save.
+std::optional<std::string> ReportTargetProblem(const std::string& reportPath);
 
 }  // namespace app

@@ -1,11 +1,12 @@
 // A save that fails loses nothing: the report already at the target keeps every byte, no scratch
-// file is left behind, and the workbook stays attached so that the next run saves all of it.
+// file is left behind, nothing but the message reaches the user, and the workbook stays attached
+// so that the next run saves all of it.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "app/core/extraction_run.h"
 #include "hostile_support.h"
+#include "immutable_entry.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
 #include "sheet/memory_server.h"
@@ -64,26 +66,39 @@ class FullDisk {
   std::string failure_;
 };
 
-// Makes a folder immutable, so that not even root can create a file in it, until destroyed.
-class ImmutableFolder {
+// Collects what is written to standard error's descriptor while it lives.
+class StderrCapture {
  public:
-  explicit ImmutableFolder(std::string path) : path_(std::move(path)) {
-    active_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
+  StderrCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    ::dup2(::fileno(file_), 2);
   }
-  ~ImmutableFolder() { Release(); }
-  ImmutableFolder(const ImmutableFolder&) = delete;
-  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
-  bool Active() const { return active_; }
-  void Release() {
-    if (active_) {
-      std::system(("chattr -i '" + path_ + "'").c_str());
-      active_ = false;
+  ~StderrCapture() { Stop(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // Gives standard error back and returns what was written meanwhile.
+  std::string Stop() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, 2);
+      ::close(saved_);
+      saved_ = -1;
+      std::rewind(file_);
+      char buffer[4096];
+      while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file_)) {
+        text_.append(buffer, n);
+      }
+      std::fclose(file_);
     }
+    return text_;
   }
 
  private:
-  std::string path_;
-  bool active_ = false;
+  std::FILE* file_;
+  int saved_ = -1;
+  std::string text_;
 };
 
 struct SaveFixture : testing::Test {
@@ -105,7 +120,9 @@ struct SaveFixture : testing::Test {
     const auto before = hostile::Snapshot(reportFolder);
     view.folder = folder.Path();
     view.report = report;
+    StderrCapture stderrText;
     const app::RunOutcome outcome = run.btnExtrairClick();
+    EXPECT_EQ(stderrText.Stop(), "") << "only the message reaches the user";
     EXPECT_FALSE(outcome.saved);
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].rfind(
@@ -145,7 +162,7 @@ TEST_F(SaveFixture, FullDiskKeepsTheEarlierReport) {
 TEST_F(SaveFixture, ReadOnlyFolderKeepsTheEarlierReport) {
   std::filesystem::create_directory(out / "somente-leitura");
   testsupport::WriteFile(out / "somente-leitura/relatorio.xlsx", kEarlierReport);
-  ImmutableFolder readOnly(out / "somente-leitura");
+  hostile::ImmutableEntry readOnly(out / "somente-leitura");
   if (!readOnly.Active()) {
     GTEST_SKIP() << "chattr +i is not available here, so no folder refuses root's writes";
   }
@@ -154,10 +171,28 @@ TEST_F(SaveFixture, ReadOnlyFolderKeepsTheEarlierReport) {
   ExpectNextRunSavesEverything(out / "somente-leitura/relatorio.xlsx");
 }
 
-TEST_F(SaveFixture, TargetThatIsAFolderKeepsItsContent) {
-  std::filesystem::create_directory(out / "relatorio.xlsx");
-  testsupport::WriteFile(out / "relatorio.xlsx/dentro.txt", kEarlierReport);
-  ExpectFailedSave(out / "relatorio.xlsx", "o caminho indica uma pasta");
+// The path is checked before the run too; here it becomes a folder while the invoices are read,
+// so that the save itself has to refuse it.
+TEST_F(SaveFixture, TargetThatBecomesAFolderDuringTheRunKeepsItsContent) {
+  testsupport::WriteFile(folder / "0.xml", "não é uma nota");
+  const std::string report = out / "relatorio.xlsx";
+  view.onMessage = [&] {
+    if (!std::filesystem::exists(report)) {
+      std::filesystem::create_directory(report);
+      testsupport::WriteFile(report + "/dentro.txt", kEarlierReport);
+    }
+  };
+  view.folder = folder.Path();
+  view.report = report;
+  EXPECT_FALSE(run.btnExtrairClick().saved);
+  ASSERT_EQ(view.messages.size(), 2u);
+  EXPECT_EQ(view.messages[1], "error|Não foi possível salvar a planilha em \"" + report +
+                                  "\": o caminho indica uma pasta, não um arquivo.");
+  EXPECT_EQ(testsupport::ReadFile(report + "/dentro.txt"), kEarlierReport);
+  EXPECT_EQ(hostile::Snapshot(out.Path()).size(), 2u) << "the folder and its file, nothing else";
+  EXPECT_TRUE(run.Processador.Attached());
+  view.messages.clear();
+  std::filesystem::remove(folder / "0.xml");
   ExpectNextRunSavesEverything(out / "outro.xlsx");
 }
 

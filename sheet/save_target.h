@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sheet {
+
+// The file that a save to path writes: path itself, or the file its symbolic links lead to (a
+// dangling link: the name it points at), so that the links stay links. Raises Erro naming path and
+// the reason when the links cannot be followed or SaveTargetRefusal refuses what stands there; a
+// missing folder is left to the creation of the file, which names it.
+std::string FindSaveTarget(const std::string& path);
+
+// Why a report may not be saved over what stands at path (a folder, a device, a FIFO, a socket,
+// a read-only or an immutable file, a link loop), in Portuguese; nullopt when nothing stands there
+// or a regular file the report may replace does.
+std::optional<std::string> SaveTargetRefusal(const std::string& path);
+
+// True when the file at path carries the system's immutable or append-only attribute, which
+// forbids replacing it even to root; false when it does not or cannot be asked.
+bool IsProtectedFile(const std::string& path);
+
+// The reason given when a file may not be replaced because IsProtectedFile holds.
+std::string ProtectedFileReason();
+
+}  // namespace sheet
