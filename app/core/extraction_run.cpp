@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,10 @@ RunOutcome ExtractionRun::Run() {
     view_.MessageBox("Por favor, selecione um caminho válido para o arquivo XML.", kAlerta,
                      invoice::BoxKind::InformationOk);
     return outcome;
+  }
+  // A device, a read-only report and the like are refused before the work, not after it.
+  if (const std::optional<std::string> problem = ReportTargetProblem(view_.CaminhoExcel())) {
+    throw sheet::Erro(*problem);
   }
   if (window_ != nullptr) {
     window_->PHabilitaCampos(false);

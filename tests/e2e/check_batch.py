@@ -77,6 +77,15 @@ def main(batch, work):
     expect("a missing folder exits 2 with its message",
            empty.returncode == 2 and "Nenhum arquivo XML encontrado no diretório." in empty.stderr)
 
+    read_only = os.path.join(work, "somente-leitura.xlsx")
+    write(work, "somente-leitura.xlsx", "relatório antigo")
+    os.chmod(read_only, 0o444)
+    refused = run(batch, good, read_only)
+    expect(f"a read-only report is refused before the run: {refused.returncode} {refused.stderr}",
+           refused.returncode == 2 and "somente leitura" in refused.stderr
+           and "Ocorreu um erro" not in refused.stderr
+           and open(read_only, encoding="utf-8").read() == "relatório antigo")
+
     dashed = os.path.join(work, "-notas")
     write(dashed, "1.xml", INVOICE.format(n=1, icms="1.10", nf="10.00"))
     os.chdir(work)

@@ -190,7 +190,7 @@ TEST_F(SaveFixture, TargetThatBecomesAFolderDuringTheRunKeepsItsContent) {
                                   "\": o caminho indica uma pasta, não um arquivo.");
   EXPECT_EQ(testsupport::ReadFile(report + "/dentro.txt"), kEarlierReport);
   EXPECT_EQ(hostile::Snapshot(out.Path()).size(), 2u) << "the folder and its file, nothing else";
-  EXPECT_TRUE(run.Processador.Attached());
+  EXPECT_FALSE(run.Report().Attached());
   view.messages.clear();
   std::filesystem::remove(folder / "0.xml");
   ExpectNextRunSavesEverything(out / "outro.xlsx");
