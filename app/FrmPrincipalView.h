@@ -10,7 +10,7 @@
 #include "app/core/main_view.h"
 #include "app/core/path_choosers.h"
 #include "app/dialogs.h"
-#include "sheet/server.h"
+#include "sheet/server/server.h"
 
 class QButtonGroup;
 class QFileDialog;

@@ -5,7 +5,7 @@
 #include "app/FrmPrincipalView.h"
 #include "app/qt_dialogs.h"
 #include "app/system_number_settings.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/memory_server.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

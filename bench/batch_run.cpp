@@ -6,7 +6,7 @@
 
 #include "app/batch/terminal_view.h"
 #include "app/core/extraction_run.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/memory_server.h"
 #include "sheet/number_settings.h"
 
 namespace bench {

@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "invoice/report_columns.h"
-#include "sheet/cell_entry.h"
-#include "sheet/erro.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/cell_entry.h"
+#include "sheet/error.h"
+#include "sheet/server/memory_server.h"
 #include "sheet/sheet_limits.h"
 
 namespace fuzzing {
@@ -186,7 +186,7 @@ std::string InvoicePipeline::CheckCellEntry(std::string_view bytes) const {
         }
       }
       sheet::CellValueText(value, separator);
-    } catch (const sheet::Erro&) {
+    } catch (const sheet::Error&) {
       // Only a text that may be too long for a cell is refused.
       if (bytes.size() <= static_cast<std::size_t>(sheet::kMaxCellTextLength) / 2) {
         return "a short text was refused by cell entry";

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "invoice/report_columns.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
@@ -45,7 +45,7 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
     reader_.PLocalizaTagsXML();
     const std::string key = AccessKey(reader_.ChaveNF.Text());
     if (const auto earlier = keys_.find(key); earlier != keys_.end()) {
-      throw sheet::Erro("A nota " + key + " já foi incluída pelo arquivo " + earlier->second + ".");
+      throw sheet::Error("A nota " + key + " já foi incluída pelo arquivo " + earlier->second + ".");
     }
     report_.PCriaPlanilha();
     PrepareSheet();

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "sheet/erro.h"
+#include "sheet/error.h"
 
 namespace invoice {
 namespace {
@@ -69,7 +69,7 @@ void InvoiceReader::Load(const std::string& path) {
   // An invoice never has one, and its entities are not expanded: a value naming one would reach
   // the report as "&name;" instead of its content. Such a file is refused, not half read.
   if (XMLLeitor->HasDocumentTypeDeclaration()) {
-    throw sheet::Erro(kComDoctype);
+    throw sheet::Error(kComDoctype);
   }
 }
 
@@ -79,11 +79,11 @@ void InvoiceReader::PLocalizaTagsXML() {
   LocalXML = raiz.ChildByName("NFe").ChildByName("infNFe");
   NodePai = raiz.FindChildByName("protNFe");
   if (!NodePai) {
-    throw sheet::Erro(kSemProtocolo);
+    throw sheet::Error(kSemProtocolo);
   }
   NodeSec = NodePai.FindChildByName("infProt");
   if (!NodeSec) {
-    throw sheet::Erro(kSemInfProt);
+    throw sheet::Error(kSemInfProt);
   }
   LocalXMLide = LocalXML.ChildByName("ide");
   LocalXMLemit = LocalXML.ChildByName("emit");

@@ -12,11 +12,11 @@ namespace invoice {
 class InvoiceReader {
  public:
   // Empties every member of the located-node set (they point into the tree being discarded),
-  // then loads path into XMLLeitor, creating it on the first call. Raises sheet::Erro as
+  // then loads path into XMLLeitor, creating it on the first call. Raises sheet::Error as
   // XmlDocument::Load does, and also for a document with a DOCTYPE declaration.
   void Load(const std::string& path);
 
-  // Fills the located-node set from the loaded document. Raises sheet::Erro when the root has no
+  // Fills the located-node set from the loaded document. Raises sheet::Error when the root has no
   // protNFe (also when no document is loaded) or protNFe has no infProt; any other missing
   // element reads as empty text.
   void PLocalizaTagsXML();

@@ -7,13 +7,13 @@
 #include <cerrno>
 
 #include "invoice/xml_load_error.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 
 namespace invoice {
 namespace {
 
 [[noreturn]] void Fail(std::string_view reason) {
-  throw sheet::Erro(LoadErrorMessage(reason));
+  throw sheet::Error(LoadErrorMessage(reason));
 }
 
 std::string OpenFailureReason(int error) {

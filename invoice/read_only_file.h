@@ -12,7 +12,7 @@ namespace invoice {
 // refused, not waited on) and nothing is ever written through it.
 class ReadOnlyFile {
  public:
-  // Opens path. Raises sheet::Erro with the load error message of a Portuguese reason and no
+  // Opens path. Raises sheet::Error with the load error message of a Portuguese reason and no
   // source line (see LoadErrorMessage) when the path is missing, unreadable, a folder or anything
   // but a regular file.
   explicit ReadOnlyFile(const std::string& path);
@@ -21,7 +21,7 @@ class ReadOnlyFile {
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   // Reads the whole file from its first byte into buffer (an empty file gives size 0); may be
-  // called again to read it afresh. Raises sheet::Erro as the constructor does on a read error.
+  // called again to read it afresh. Raises sheet::Error as the constructor does on a read error.
   void ReadAll(ByteBuffer& buffer) const;
 
  private:

@@ -8,7 +8,7 @@
 #include "invoice/xml_encoding.h"
 #include "invoice/xml_load_error.h"
 #include "invoice/xml_references.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 
 namespace invoice {
 namespace {
@@ -91,7 +91,7 @@ struct XmlDocument::State {
     tree.reset();
     // Parsing rewrites the buffer in place; the message quotes the source as it is on disk.
     ReadAsUtf8(file);
-    throw sheet::Erro(LoadErrorMessage(reason, text.View(), offset));
+    throw sheet::Error(LoadErrorMessage(reason, text.View(), offset));
   }
 };
 
@@ -107,12 +107,12 @@ void XmlDocument::Load(const std::string& path) {
   state.ReadAsUtf8(file);
   const std::size_t invalid = FindInvalidXmlChar(state.text.View());
   if (invalid != std::string_view::npos) {
-    throw sheet::Erro(LoadErrorMessage(kInvalidCharacterReason, state.text.View(), invalid));
+    throw sheet::Error(LoadErrorMessage(kInvalidCharacterReason, state.text.View(), invalid));
   }
   // The parser would expand "&#1;" or "&#0;" into a value, where no such character may stand.
   const std::size_t reference = FindInvalidCharacterReference(state.text.View());
   if (reference != std::string_view::npos) {
-    throw sheet::Erro(LoadErrorMessage(kInvalidReferenceReason, state.text.View(), reference));
+    throw sheet::Error(LoadErrorMessage(kInvalidReferenceReason, state.text.View(), reference));
   }
   const pugi::xml_parse_result result = state.tree.load_buffer_inplace(
       state.text.Data(), state.text.Size(), kParseOptions, pugi::encoding_utf8);

@@ -35,7 +35,7 @@ class XmlElement {
   XmlElement FindChildByName(std::string_view name) const;
 
   // The element's text: the value of its single text or CDATA child, "" when it has no child.
-  // Raises sheet::Erro `Element "NAME" does not contain a single text node` otherwise. The view
+  // Raises sheet::Error `Element "NAME" does not contain a single text node` otherwise. The view
   // stays valid until the document loads again. The empty handle reads as "".
   std::string_view Text() const;
 
@@ -62,7 +62,7 @@ class XmlDocument {
   // Discards the current tree and parses the file at path (opened read-only, never written),
   // reading UTF-8 with or without byte order mark, UTF-16, or ISO-8859-1 / windows-1252 when the
   // declaration names them. A numeric reference to a character that XML forbids ("&#1;") fails
-  // like any other character that XML forbids. On failure raises sheet::Erro "<reason>\r\nLine:
+  // like any other character that XML forbids. On failure raises sheet::Error "<reason>\r\nLine:
   // <n>\r\n<first 40 characters of that line>" ("Line: 0" and no text when the file could not be
   // read) and leaves the document empty and ready for the next load.
   void Load(const std::string& path);

@@ -4,7 +4,7 @@
 
 #include "invoice/xml_document.h"
 #include "invoice/xml_namespace.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 
 namespace invoice {
 namespace {
@@ -114,7 +114,7 @@ std::string_view XmlElement::Text() const {
   if (is_text && !child.next_sibling()) {
     return child.value();
   }
-  throw sheet::Erro("Element \"" + std::string(QualifiedName()) +
+  throw sheet::Error("Element \"" + std::string(QualifiedName()) +
                     "\" does not contain a single text node");
 }
 

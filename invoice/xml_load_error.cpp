@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "invoice/xml_encoding.h"
+#include "sheet/utf8.h"
 
 namespace invoice {
 namespace {
 
 constexpr std::size_t kExcerptCharacters = 40;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 std::string Compose(std::string_view reason, std::size_t line, std::string_view excerpt) {
   std::string message(reason);
@@ -25,7 +25,7 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
   for (std::size_t taken = 0; taken < count && !text.empty(); ++taken) {
     const std::size_t length = XmlCharLength(text);
     if (length == 0) {
-      excerpt += kReplacementCharacter;
+      excerpt += sheet::kReplacementCharacter;
       text.remove_prefix(1);
     } else {
       excerpt += text.substr(0, length);

@@ -5,8 +5,8 @@
 
 namespace sheet {
 
-Erro SaveFailure(const std::string& path, const std::string& reason) {
-  return Erro("Não foi possível salvar a planilha em \"" + path + "\": " + reason + ".");
+Error SaveFailure(const std::string& path, const std::string& reason) {
+  return Error("Não foi possível salvar a planilha em \"" + path + "\": " + reason + ".");
 }
 
 std::string SystemReason(int errorNumber) {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "sheet/erro.h"
+#include "sheet/error.h"
 
 namespace sheet {
 
 // The error of a save that failed: names the path and the reason, in Portuguese.
-Erro SaveFailure(const std::string& path, const std::string& reason);
+Error SaveFailure(const std::string& path, const std::string& reason);
 
 // The reason that a system error number gives, in Portuguese for the failures a save meets
 // (missing or read-only folder, full disk, ...), the C library's text for any other.

@@ -6,7 +6,7 @@
 namespace sheet {
 
 // The file that a save to path writes: path itself, or the file its symbolic links lead to (a
-// dangling link: the name it points at), so that the links stay links. Raises Erro naming path and
+// dangling link: the name it points at), so that the links stay links. Raises Error naming path and
 // the reason when the links cannot be followed or SaveTargetRefusal refuses what stands there; a
 // missing folder is left to the creation of the file, which names it.
 std::string FindSaveTarget(const std::string& path);

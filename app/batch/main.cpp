@@ -9,7 +9,7 @@
 #include "app/core/extraction_run.h"
 #include "app/system_number_settings.h"
 #include "invoice/report_columns.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/memory_server.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/core/folder_listing.h"
 #include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 
 namespace app {
 namespace {
@@ -97,7 +97,7 @@ RunOutcome ExtractionRun::Run() {
   }
   // A device, a read-only report and the like are refused before the work, not after it.
   if (const std::optional<std::string> problem = ReportTargetProblem(view_.CaminhoExcel())) {
-    throw sheet::Erro(*problem);
+    throw sheet::Error(*problem);
   }
   if (window_ != nullptr) {
     window_->PHabilitaCampos(false);
@@ -154,7 +154,7 @@ void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcom
     try {
       // Saving over one of the run's invoices would destroy the very file it was made from.
       if (IsOneOfTheFiles(reportPath, Linhas)) {
-        throw sheet::Erro("O relatório não pode ser gravado em \"" + reportPath +
+        throw sheet::Error("O relatório não pode ser gravado em \"" + reportPath +
                           "\": esse caminho é um dos arquivos XML lidos.");
       }
       report_.SaveAndQuit(reportPath);

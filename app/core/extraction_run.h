@@ -10,8 +10,8 @@
 #include "app/core/run_view.h"
 #include "invoice/invoice_processor.h"
 #include "invoice/report_sheet.h"
-#include "sheet/column_totals.h"
-#include "sheet/server.h"
+#include "sheet/totals/column_totals.h"
+#include "sheet/server/server.h"
 
 namespace app {
 

@@ -18,7 +18,7 @@
 #include "immutable_entry.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/memory_server.h"
 #include "xlsx_cells.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "hostile_support.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/memory_server.h"
 
 #ifndef EXTRAIR_SAMPLES_DIR
 #error "EXTRAIR_SAMPLES_DIR must name the sample invoices"

@@ -14,7 +14,7 @@
 #include "app/core/extraction_run.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/memory_server.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "hostile_support.h"
 #include "immutable_entry.h"
 #include "invoice_fixture.h"
-#include "sheet/erro.h"
-#include "sheet/memory_server.h"
+#include "sheet/error.h"
+#include "sheet/server/memory_server.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_P(RefusedReportTarget, IsRefusedBeforeTheRunAndByTheSaveAndStaysAsItWas) {
   try {
     workbook->SaveAs(report);
     ADD_FAILURE() << "the save over " << c.name << " succeeded";
-  } catch (const sheet::Erro& error) {
+  } catch (const sheet::Error& error) {
     EXPECT_EQ(std::string(error.what()),
               "Não foi possível salvar a planilha em \"" + report + "\": " + c.reason + ".");
   }
@@ -164,7 +164,7 @@ TEST(ImmutableReport, IsRefusedNamingTheAttributeNotTheFolder) {
   try {
     workbook->SaveAs(report);
     ADD_FAILURE() << "the save over an immutable file succeeded";
-  } catch (const sheet::Erro& error) {
+  } catch (const sheet::Error& error) {
     EXPECT_EQ(std::string(error.what()),
               "Não foi possível salvar a planilha em \"" + report + "\": " + reason + ".");
   }

@@ -7,7 +7,7 @@
 
 #include "invoice/invoice_reader.h"
 #include "invoice_fixture.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 #include "temp_documents.h"
 
 namespace {
@@ -122,7 +122,7 @@ std::string NamespaceRepetido(const std::string& xml) {
 std::string TextOrError(const XmlElement& element) {
   try {
     return std::string(element.Text());
-  } catch (const sheet::Erro& error) {
+  } catch (const sheet::Error& error) {
     return std::string("error: ") + error.what();
   }
 }
@@ -130,7 +130,7 @@ std::string TextOrError(const XmlElement& element) {
 std::string LocationFailure(InvoiceReader& reader) {
   try {
     reader.PLocalizaTagsXML();
-  } catch (const sheet::Erro& error) {
+  } catch (const sheet::Error& error) {
     return error.what();
   }
   return "(no error)";
@@ -328,7 +328,7 @@ TEST(InvoiceReader, LocatingWithoutADocumentFailsLikeAFileWithoutProtocol) {
   EXPECT_EQ(LocationFailure(reader), kSemProtocolo);
 
   invoice_test::TempDocuments files;
-  EXPECT_THROW(reader.Load(files.Write("<nfeProc><protNFe>")), sheet::Erro);
+  EXPECT_THROW(reader.Load(files.Write("<nfeProc><protNFe>")), sheet::Error);
   EXPECT_EQ(LocationFailure(reader), kSemProtocolo);
 }
 

@@ -9,7 +9,7 @@
 
 #include "invoice/invoice_reader.h"
 #include "invoice_fixture.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST(InvoiceSamples, EverySampleLocatesAndReadsOrFailsForLackOfProtocolAndStaysU
       try {
         reader.PLocalizaTagsXML();
         ADD_FAILURE() << "located a document without protocol";
-      } catch (const sheet::Erro& error) {
+      } catch (const sheet::Error& error) {
         EXPECT_STREQ(error.what(), "O arquivo não contém o protocolo de autorização (protNFe).");
       }
     }

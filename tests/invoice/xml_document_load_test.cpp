@@ -8,7 +8,7 @@
 
 #include "invoice/xml_document.h"
 #include "invoice_fixture.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 #include "temp_documents.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::string Utf16(std::u16string_view text, bool big_endian, bool byte_order_mar
 std::string LoadFailure(XmlDocument& document, const std::string& path) {
   try {
     document.Load(path);
-  } catch (const sheet::Erro& error) {
+  } catch (const sheet::Error& error) {
     return error.what();
   }
   return "(no error)";
@@ -211,7 +211,7 @@ TEST(XmlDocumentLoad, RefusesAFileLargerThanAnyInvoice) {
   try {
     document.Load(path);
     FAIL() << "loaded";
-  } catch (const sheet::Erro& error) {
+  } catch (const sheet::Error& error) {
     EXPECT_EQ(std::string(error.what()).rfind("O arquivo é grande demais", 0), 0u) << error.what();
   }
   document.Load(files.Write("<ok/>"));

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "invoice/xml_document.h"
-#include "sheet/erro.h"
+#include "sheet/error.h"
 #include "temp_documents.h"
 
 namespace {
@@ -21,7 +21,7 @@ struct TextCase {
 std::string TextOrError(const XmlElement& element) {
   try {
     return std::string(element.Text());
-  } catch (const sheet::Erro& error) {
+  } catch (const sheet::Error& error) {
     return std::string("error: ") + error.what();
   }
 }

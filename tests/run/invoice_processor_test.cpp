@@ -10,8 +10,8 @@
 #include "invoice/report_columns.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
-#include "sheet/erro.h"
-#include "sheet/memory_server.h"
+#include "sheet/error.h"
+#include "sheet/server/memory_server.h"
 
 namespace {
 
@@ -98,13 +98,13 @@ class RefusingWorksheet : public sheet::Worksheet {
   }
   void SetCell(int row, int column, std::string_view text) override {
     if (row > 1 && column == refusedColumn && !text.empty()) {
-      throw sheet::Erro("célula recusada");
+      throw sheet::Error("célula recusada");
     }
     inner_->SetCell(row, column, text);
   }
   void SetCellNumber(int row, int column, double value, sheet::NumberFormat format) override {
     if (row > 1 && column == refusedColumn) {
-      throw sheet::Erro("célula recusada");
+      throw sheet::Error("célula recusada");
     }
     inner_->SetCellNumber(row, column, value, format);
   }
@@ -240,7 +240,7 @@ class WorkbookRefusingApplication : public sheet::Application {
     workbook_ = inner_->WorkbooksAdd();
   }
   void SetVisible(bool visible) override { inner_->SetVisible(visible); }
-  std::shared_ptr<sheet::Workbook> WorkbooksAdd() override { throw sheet::Erro("pasta recusada"); }
+  std::shared_ptr<sheet::Workbook> WorkbooksAdd() override { throw sheet::Error("pasta recusada"); }
   std::shared_ptr<sheet::Workbook> Workbooks(int) override { return workbook_; }
   void Quit() override { inner_->Quit(); }
 

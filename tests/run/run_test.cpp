@@ -8,7 +8,7 @@
 #include "app/core/folder_listing.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/memory_server.h"
 #include "xlsx_cells.h"
 
 namespace {

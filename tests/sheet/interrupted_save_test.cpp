@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "invoice_fixture.h"
-#include "sheet/memory_server.h"
-#include "sheet/replacement_file.h"
+#include "sheet/server/memory_server.h"
+#include "sheet/server/replacement_file.h"
 
 namespace sheet {
 namespace {

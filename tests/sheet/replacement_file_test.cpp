@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "invoice_fixture.h"
-#include "sheet/erro.h"
-#include "sheet/memory_server.h"
+#include "sheet/error.h"
+#include "sheet/server/memory_server.h"
 
 namespace sheet {
 namespace {
@@ -110,7 +110,7 @@ TEST(SaveThroughLinks, DanglingLinkIntoAMissingFolderFailsAndStays) {
   try {
     SaveSmallWorkbook(folder / "relatorio.xlsx");
     ADD_FAILURE() << "the save through a link into a missing folder succeeded";
-  } catch (const Erro& error) {
+  } catch (const Error& error) {
     EXPECT_NE(std::string(error.what()).find("a pasta não existe"), std::string::npos)
         << error.what();
   }
@@ -160,13 +160,13 @@ TEST(SaveOverAReport, AsAnotherUserSavesWhatItMayWriteAndRefusesWhatItMayNot) {
     }
     try {
       SaveSmallWorkbook(shared);
-    } catch (const Erro&) {
+    } catch (const Error&) {
       ::_exit(11);
     }
     try {
       SaveSmallWorkbook(others);
       ::_exit(12);
-    } catch (const Erro& error) {
+    } catch (const Error& error) {
       const std::string message = error.what();
       ::_exit(message.find("o arquivo é somente leitura") != std::string::npos ? 0 : 13);
     }

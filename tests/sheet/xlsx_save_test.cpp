@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "invoice_fixture.h"
-#include "sheet/erro.h"
-#include "sheet/memory_server.h"
+#include "sheet/error.h"
+#include "sheet/server/memory_server.h"
 
 namespace sheet {
 namespace {
@@ -255,7 +255,7 @@ TEST_P(XlsxSaveFailure, RaisesNamingPathAndReasonAndTouchesNothing) {
   try {
     workbook->SaveAs(target);
     ADD_FAILURE() << "the save to " << target << " succeeded";
-  } catch (const Erro& error) {
+  } catch (const Error& error) {
     const std::string message = error.what();
     EXPECT_NE(message.find(target), std::string::npos) << message;
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;

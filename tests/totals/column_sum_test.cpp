@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fake_worksheet.h"
-#include "sheet/column_totals.h"
-#include "sheet/erro.h"
+#include "sheet/totals/column_totals.h"
+#include "sheet/error.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST(CalcularSomaColuna, LetsAFailingReadEscape) {
   std::vector<std::string> messages;
   EXPECT_THROW(CalcularSomaColuna(sheet, kColumn, 2, 4, soma,
                                   [&](const std::string& text) { messages.push_back(text); }),
-               sheet::Erro);
+               sheet::Error);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(sheet.reads.size(), 2u);
 }

@@ -1,4 +1,4 @@
-#include "sheet/currency.h"
+#include "sheet/totals/currency.h"
 
 #include <gtest/gtest.h>
 

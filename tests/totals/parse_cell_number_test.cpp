@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sheet/currency.h"
+#include "sheet/totals/currency.h"
 
 namespace {
 

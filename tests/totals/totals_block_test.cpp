@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fake_worksheet.h"
-#include "sheet/column_totals.h"
-#include "sheet/erro.h"
+#include "sheet/totals/column_totals.h"
+#include "sheet/error.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ TEST_F(TotalsBlock, BadCellsAreReportedAndTheBlockIsStillWritten) {
 TEST_F(TotalsBlock, AFailingReadEndsTheBlockBeforeAnyWrite) {
   sheet_ = TwoInvoices(29, ',');
   sheet_.failingRead = FakeWorksheet::Cell{3, 29};
-  EXPECT_THROW(Run(0, ','), sheet::Erro);
+  EXPECT_THROW(Run(0, ','), sheet::Error);
   EXPECT_TRUE(sheet_.writes.empty());
 }
 

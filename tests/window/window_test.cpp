@@ -14,7 +14,7 @@
 #include "app/FrmPrincipalView.h"
 #include "invoice_fixture.h"
 #include "scripted_dialogs.h"
-#include "sheet/memory_server.h"
+#include "sheet/server/memory_server.h"
 #include "xlsx_cells.h"
 
 using testsupport::AuthorisedInvoiceXml;

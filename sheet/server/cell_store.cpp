@@ -1,4 +1,4 @@
-#include "sheet/cell_store.h"
+#include "sheet/server/cell_store.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "sheet/cell_entry.h"
-#include "sheet/text_arena.h"
+#include "sheet/server/cell_entry.h"
+#include "sheet/server/text_arena.h"
 
 namespace sheet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/currency.h"
+#include "sheet/totals/currency.h"
 
 namespace sheet {
 

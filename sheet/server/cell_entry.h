@@ -30,7 +30,7 @@ struct CellValue {
 //    and one or more digits, with at most 15 significant digits and a value a double holds
 //    without loss of range, is a number (so "-0" is 0);
 //  - anything else is the text itself, unchanged ("00", dates, 16-digit numbers, "1.234,56").
-// The result's text views into typed. Raises Erro when the text, as WorkbookText stores it,
+// The result's text views into typed. Raises Error when the text, as WorkbookText stores it,
 // exceeds a cell's 32,767 characters (UTF-16 code units).
 CellValue EnterCellText(std::string_view typed, char decimalSeparator);
 

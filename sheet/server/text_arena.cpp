@@ -1,4 +1,4 @@
-#include "sheet/text_arena.h"
+#include "sheet/server/text_arena.h"
 
 #include <cstring>
 #include <stdexcept>

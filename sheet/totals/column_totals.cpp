@@ -1,4 +1,4 @@
-#include "sheet/column_totals.h"
+#include "sheet/totals/column_totals.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "sheet/report_layout.h"
-#include "sheet/totals_layouts.h"
+#include "sheet/totals/totals_layouts.h"
 
 namespace sheet {
 

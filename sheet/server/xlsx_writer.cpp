@@ -1,4 +1,4 @@
-#include "sheet/xlsx_writer.h"
+#include "sheet/server/xlsx_writer.h"
 
 #include <locale.h>
 #include <xlsxwriter.h>
@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "sheet/cell_entry.h"
-#include "sheet/column_letters.h"
-#include "sheet/replacement_file.h"
+#include "sheet/server/cell_entry.h"
+#include "sheet/server/column_letters.h"
+#include "sheet/server/replacement_file.h"
 #include "sheet/save_errors.h"
 #include "sheet/sheet_limits.h"
 

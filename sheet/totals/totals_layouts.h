@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "sheet/column_accumulators.h"
-#include "sheet/currency.h"
+#include "sheet/totals/column_accumulators.h"
+#include "sheet/totals/currency.h"
 
 namespace sheet {
 

@@ -1,4 +1,4 @@
-#include "sheet/replacement_file.h"
+#include "sheet/server/replacement_file.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "sheet/totals_layouts.h"
+#include "sheet/totals/totals_layouts.h"
 
 #include <array>
 

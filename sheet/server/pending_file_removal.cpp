@@ -1,4 +1,4 @@
-#include "sheet/pending_file_removal.h"
+#include "sheet/server/pending_file_removal.h"
 
 #include <fcntl.h>
 #include <signal.h>

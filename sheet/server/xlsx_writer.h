@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "sheet/cell_store.h"
-#include "sheet/column_widths.h"
+#include "sheet/server/cell_store.h"
+#include "sheet/server/column_widths.h"
 
 namespace sheet {
 
@@ -20,7 +20,7 @@ struct WorksheetContents {
 // (apostrophe texts without the "number stored as text" warning), the column widths, the alignment,
 // the file's title taken from its name. Numbers are written in the file's own notation whatever the
 // process locale. The file takes the place of what path names (through its symbolic links, which
-// stay) only when complete, as ReplacementFile describes; the library prints nothing. Raises Erro
+// stay) only when complete, as ReplacementFile describes; the library prints nothing. Raises Error
 // naming path and the reason in Portuguese; a file already at path is then left untouched.
 void SaveXlsx(const WorksheetContents& sheet, const std::string& path);
 

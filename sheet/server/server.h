@@ -11,7 +11,7 @@
 namespace sheet {
 
 // The operations that the report needs from a spreadsheet server, typed. Rows and columns are
-// 1-based; every failure raises sheet::Erro with a Portuguese message.
+// 1-based; every failure raises sheet::Error with a Portuguese message.
 
 // The HorizontalAlignment value that centres cells.
 inline constexpr int kCentred = 3;

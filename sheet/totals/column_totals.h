@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "sheet/column_accumulators.h"
-#include "sheet/currency.h"
-#include "sheet/server.h"
+#include "sheet/totals/column_accumulators.h"
+#include "sheet/totals/currency.h"
+#include "sheet/server/server.h"
 
 namespace sheet {
 

@@ -1,4 +1,4 @@
-#include "sheet/column_letters.h"
+#include "sheet/server/column_letters.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sheet/cell_entry.h"
+#include "sheet/server/cell_entry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "sheet/erro.h"
+#include "sheet/error.h"
 #include "sheet/sheet_limits.h"
 #include "sheet/utf8.h"
 
@@ -20,7 +20,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 // Put before a literal "_xHHHH_", it makes a reader show those seven characters as they are.
 constexpr std::string_view kLiteralEscapePrefix = "_x005F";
 
@@ -62,7 +61,7 @@ void CheckTextLength(std::string_view text) {
     return;
   }
   if (StoredLength(text) > static_cast<std::size_t>(kMaxCellTextLength)) {
-    throw Erro("O texto é maior do que uma célula comporta (" + std::to_string(kMaxCellTextLength) +
+    throw Error("O texto é maior do que uma célula comporta (" + std::to_string(kMaxCellTextLength) +
                " caracteres).");
   }
 }

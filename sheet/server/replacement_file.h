@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sheet/pending_file_removal.h"
+#include "sheet/server/pending_file_removal.h"
 
 namespace sheet {
 
@@ -21,7 +21,7 @@ enum class ScratchKind {
 // permission bits, and its owner and group where the process may set them.
 class ReplacementFile {
  public:
-  // Creates the empty new file in the target's folder. Raises Erro naming the path and the reason
+  // Creates the empty new file in the target's folder. Raises Error naming the path and the reason
   // when the target may not be replaced (see SaveTargetRefusal) or the folder is missing or cannot
   // be written.
   explicit ReplacementFile(std::string path, ScratchKind kind = ScratchKind::UnnamedWherePossible);
@@ -34,7 +34,7 @@ class ReplacementFile {
   const std::string& WritePath() const { return writePath_; }
   // The target's folder ("." for a bare file name), where related scratch files belong too.
   const std::string& Folder() const { return folder_; }
-  // Flushes the new file to disk and puts it in the target's place. Raises Erro naming the path
+  // Flushes the new file to disk and puts it in the target's place. Raises Error naming the path
   // and the reason; the target is then untouched.
   void Commit();
 
