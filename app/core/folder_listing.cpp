@@ -1,9 +1,9 @@
 #include "app/core/folder_listing.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
+
+#include "app/core/folder_entries.h"
 
 namespace app {
 namespace {
@@ -40,16 +40,8 @@ std::string WithTrailingDelimiter(const std::string& folder) {
 }
 
 std::vector<std::string> ListInvoiceFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  std::filesystem::directory_iterator entries(std::filesystem::path(folder), error);
-  for (const std::filesystem::directory_iterator end; !error && entries != end;
-       entries.increment(error)) {
-    std::string name = entries->path().filename().string();
-    if (MatchesXmlPattern(name)) {
-      names.push_back(std::move(name));
-    }
-  }
+  std::vector<std::string> names = FolderEntryNames(folder);
+  std::erase_if(names, [](const std::string& name) { return !MatchesXmlPattern(name); });
   std::sort(names.begin(), names.end(), OrdinalIgnoreCaseLess);
   const std::string prefix = WithTrailingDelimiter(folder);
   std::vector<std::string> paths;
