@@ -33,8 +33,11 @@ bool OrdinalIgnoreCaseLess(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string WithTrailingDelimiter(const std::string& folder) {
-  if (!folder.empty() && folder.back() == kPathDelimiter) {
-    return folder;
+  // Windows takes "/" for "\\" as well, so a folder typed with either ends in the same one.
+  if (!folder.empty() && (folder.back() == kPathDelimiter || folder.back() == '/')) {
+    std::string ended = folder;
+    ended.back() = kPathDelimiter;
+    return ended;
   }
   return folder + kPathDelimiter;
 }
