@@ -72,8 +72,8 @@ void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
   std::size_t done = 0;
   // A file that shrinks meanwhile ends early; one that grows is read up to its size at opening.
   while (done < buffer.Size()) {
-    const ssize_t got =
-        ::pread(static_cast<int>(handle_), data + done, buffer.Size() - done, static_cast<off_t>(done));
+    const ssize_t got = ::pread(static_cast<int>(handle_), data + done, buffer.Size() - done,
+                                static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) {
       continue;
     }

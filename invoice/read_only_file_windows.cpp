@@ -51,9 +51,9 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
     Fail("O caminho indicado é uma pasta, não um arquivo.");
   }
   // Others may go on reading, writing or renaming the file meanwhile, as they may on POSIX.
-  const HANDLE file =
-      CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     Fail(OpenFailureReason(GetLastError()));
   }

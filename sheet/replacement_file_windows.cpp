@@ -23,6 +23,23 @@ std::string TempName() {
   return name;
 }
 
+// The path made absolute, with a drive and "\\" throughout. Other calls take other forms too, but
+// ReplaceFileW under wine refuses a host path ("/home/x.xlsx") as an invalid name.
+std::wstring FullPath(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) {
+    return wide;
+  }
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) {
+    return wide;
+  }
+  full.resize(length);
+  return full;
+}
+
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -33,8 +50,9 @@ ReplacementFile::ReplacementFile(std::string path, ScratchKind) : path_(std::mov
   if (path_.empty()) {
     throw SaveFailure(path_, "o caminho está vazio");
   }
-  destination_ = FindSaveTarget(path_);
-  const std::filesystem::path destination(WidePath(destination_));
+  // Every later step, the library's own opening included, gets the same absolute path.
+  const std::filesystem::path destination(FullPath(FindSaveTarget(path_)));
+  destination_ = Utf8FromWide(destination.wstring());
   entry_ = Utf8FromWide(destination.filename().wstring());
   if (entry_.empty()) {
     throw SaveFailure(path_, SystemReason(EISDIR));
@@ -93,12 +111,11 @@ void ReplacementFile::Commit() {
   const std::wstring destination = WidePath(destination_);
   // Replacing keeps the replaced file's attributes and permissions, as a save over it should; a
   // new report is moved into place.
-  const bool moved =
-      Exists(destination)
-          ? ReplaceFileW(destination.c_str(), written.c_str(), nullptr,
-                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-          : MoveFileExW(written.c_str(), destination.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  const bool moved = Exists(destination)
+                         ? ReplaceFileW(destination.c_str(), written.c_str(), nullptr,
+                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                         : MoveFileExW(written.c_str(), destination.c_str(),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!moved) {
     Fail(static_cast<int>(GetLastError()));
   }

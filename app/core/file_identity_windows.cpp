@@ -25,8 +25,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return std::nullopt;
   }
   return FileIdentity{info.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
-                          info.nFileIndexLow};
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 }  // namespace app

@@ -36,6 +36,8 @@ def main(linux_batch, windows_batch, emulator, folder, work):
         linux_report = os.path.join(work, f"linux-{layout}.xlsx")
         windows_report = os.path.join(work, f"windows-{layout}.xlsx")
         linux = run([linux_batch], folder, linux_report, layout)
+        # Twice, so that the second run replaces the report that the first one saved.
+        run([emulator, windows_batch], folder, windows_report, layout)
         windows = run([emulator, windows_batch], folder, windows_report, layout)
         if linux[0] != windows[0]:
             failures.append(f"{layout}: exit status {linux[0]} on Linux, {windows[0]} on Windows")

@@ -42,8 +42,8 @@ Function WineFunction(const char* name) {
 std::string UnixName(const std::wstring& path) {
   wchar_t full[MAX_PATH * 4];
   const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
-  char* name = WineFunction<UnixFileName>("wine_get_unix_file_name")(length > 0 ? full
-                                                                               : path.c_str());
+  char* name =
+      WineFunction<UnixFileName>("wine_get_unix_file_name")(length > 0 ? full : path.c_str());
   if (name == nullptr) {
     throw std::runtime_error("no host name for a report path");
   }
@@ -82,9 +82,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 std::string DumpXlsx(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("extrair-leitor-" +
-                                                std::to_string(GetCurrentProcessId()) + "-" +
-                                                std::to_string(++counter));
+      std::filesystem::temp_directory_path() /
+      ("extrair-leitor-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
   std::filesystem::create_directories(scratch);
   const std::string report = UnixName(sheet::WidePath(path));
   const std::string folder = UnixName(scratch.wstring());
@@ -94,8 +93,8 @@ std::string DumpXlsx(const std::string& path) {
     std::ofstream script(scratch / "ler.sh", std::ios::binary);
     script << EXTRAIR_PYTHON << ' ' << ShellQuote(EXTRAIR_DUMP_XLSX) << ' ' << ShellQuote(report)
            << " > " << ShellQuote(output) << " 2>&1\n"
-           << "echo $? > " << ShellQuote(status + ".tmp") << " && mv " << ShellQuote(status + ".tmp")
-           << ' ' << ShellQuote(status) << '\n';
+           << "echo $? > " << ShellQuote(status + ".tmp") << " && mv "
+           << ShellQuote(status + ".tmp") << ' ' << ShellQuote(status) << '\n';
   }
   std::wstring command = L"\"" + DosName("/bin/sh") + L"\" " + sheet::WidePath(folder + "/ler.sh");
   STARTUPINFOW startup{};

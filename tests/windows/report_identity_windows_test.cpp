@@ -16,28 +16,19 @@ using testsupport::TempFolder;
 using testsupport::Wide;
 using testsupport::WriteFile;
 
-std::string ForwardSlashes(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') {
-      c = '/';
-    }
-  }
-  return path;
-}
-
 TEST(WindowsReportIdentity, AnotherSpellingOfAnInvoiceIsThatInvoice) {
   TempFolder folder;
   const std::string invoice = folder / "nota fiscal de março.xml";
   WriteFile(invoice, "x");
   WriteFile(folder / "outra.xml", "y");
-  ASSERT_TRUE(CreateHardLinkW(Wide(folder / "ligacao.xlsx").c_str(), Wide(invoice).c_str(),
-                              nullptr));
+  ASSERT_TRUE(
+      CreateHardLinkW(Wide(folder / "ligacao.xlsx").c_str(), Wide(invoice).c_str(), nullptr));
   const std::vector<std::string> files = {folder / "outra.xml", invoice};
 
   std::vector<std::string> spellings = {
       invoice,
       folder / "NOTA FISCAL DE MARÇO.XML",
-      ForwardSlashes(invoice),
+      testsupport::ForwardSlashes(invoice),
       folder / "ligacao.xlsx",
       folder.Path() + "\\.\\nota fiscal de março.xml",
   };

@@ -44,6 +44,20 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
+// Makes folder the current one for the object's lifetime.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(Wide(folder));
+  }
+  ~CurrentFolder() { std::filesystem::current_path(previous_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 TEST(WindowsSave, ReportUnderAccentedFolderAndNameIsWrittenThere) {
   TempFolder folder;
   const std::string reportFolder = folder / "Relatório João";
@@ -53,9 +67,17 @@ TEST(WindowsSave, ReportUnderAccentedFolderAndNameIsWrittenThere) {
   EXPECT_EQ(Entries(reportFolder), std::vector<std::string>{"notas março.xlsx"});
   EXPECT_EQ(testsupport::ReadXlsx(report).Text(1, 1), "Conceição");
 
-  SaveOneCell(report, "segunda");
+  // Over the earlier report, named in the other ways Windows takes: rooted on the current drive,
+  // and with forward slashes.
+  {
+    const CurrentFolder onTheSameDrive(folder.Path());
+    SaveOneCell(report.substr(2), "segunda");
+  }
   EXPECT_EQ(Entries(reportFolder), std::vector<std::string>{"notas março.xlsx"});
   EXPECT_EQ(testsupport::ReadXlsx(report).Text(1, 1), "segunda");
+  SaveOneCell(testsupport::ForwardSlashes(report), "terceira");
+  EXPECT_EQ(Entries(reportFolder), std::vector<std::string>{"notas março.xlsx"});
+  EXPECT_EQ(testsupport::ReadXlsx(report).Text(1, 1), "terceira");
 }
 
 struct Refusal {

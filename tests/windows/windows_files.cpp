@@ -12,6 +12,15 @@ std::wstring Wide(const std::string& path) {
   return sheet::WidePath(path);
 }
 
+std::string ForwardSlashes(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') {
+      c = '/';
+    }
+  }
+  return path;
+}
+
 void SetReadOnly(const std::string& path, bool readOnly) {
   const std::wstring wide = Wide(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());

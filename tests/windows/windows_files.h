@@ -7,6 +7,9 @@ namespace testsupport {
 // The UTF-16 form of a UTF-8 path, for the system's calls in the tests.
 std::wstring Wide(const std::string& path);
 
+// The path with every "\\" written as "/", a spelling Windows takes too.
+std::string ForwardSlashes(std::string path);
+
 // Sets or clears the file's read-only attribute; throws std::runtime_error when it cannot.
 void SetReadOnly(const std::string& path, bool readOnly);
 
