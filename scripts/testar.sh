@@ -40,7 +40,7 @@ for folder in "$(cd ../shared/nfe-samples 2>/dev/null && pwd || true)" "$PWD/$co
   [ -n "$folder" ] || continue
   /usr/bin/python3 scripts/windows/comparar-relatorios.py build/app/extrair-xml-lote \
     build-win/app/extrair-xml-lote.exe "$(command -v wine)" "$folder" \
-    "$PWD/build-win/comparacao/$(basename "$folder")"
+    "$PWD/build-win/comparacao/relatorios-$(basename "$folder")"
 done
 wine_down
 trap - EXIT
