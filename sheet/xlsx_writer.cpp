@@ -3,14 +3,13 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "sheet/cell_entry.h"
 #include "sheet/column_letters.h"
 #include "sheet/library_scope.h"
+#include "sheet/path_names.h"
 #include "sheet/replacement_file.h"
 #include "sheet/save_errors.h"
 #include "sheet/sheet_limits.h"
@@ -190,7 +189,7 @@ class SheetWriter {
   void SetProperties(lxw_workbook* workbook) const {
     // A file name is any bytes to the system, but the title must be text the file can hold.
     std::string scratch;
-    std::string title(WorkbookText(std::filesystem::path(path_).stem().string(), scratch));
+    std::string title(WorkbookText(StemOf(path_), scratch));
     lxw_doc_properties properties{};
     properties.title = title.data();
     Check(workbook_set_properties(workbook, &properties));

@@ -27,6 +27,8 @@ def main(emulator, batch, work):
             f.write(INVOICE.format(n=n, nf=f"{n}0.50"))
     with open(os.path.join(folder, "Conceição.xml"), "w", encoding="utf-8") as f:
         f.write("<nfeProc>")
+    # The same invoice again, refused by the name of the file that gave its row.
+    shutil.copy(os.path.join(folder, "Ação.xml"), os.path.join(folder, "Cópia.xml"))
     report = os.path.join(report_folder, "notas março.xlsx")
     env = dict(os.environ, LC_ALL="pt_BR.UTF-8")
     run = subprocess.run([emulator, batch, folder, report], env=env, capture_output=True,
@@ -35,15 +37,20 @@ def main(emulator, batch, work):
     errors = run.stderr.decode("utf-8", errors="replace").replace("\r\n", "\n")
     if run.returncode != 1:
         failures.append(f"exit status {run.returncode}, wanted 1: {errors}")
-    refused = folder + "\\Conceição.xml: Ocorreu um erro: "
-    if not any(line.startswith(refused) for line in errors.splitlines()):
-        failures.append(f"no line starts with {refused!r}: {errors}")
-    if errors.splitlines()[-1:] != ["Notas exportadas: 2; arquivos recusados: 1."]:
+    for refused in (folder + "\\Conceição.xml: Ocorreu um erro: ",
+                    folder + "\\Cópia.xml: Ocorreu um erro: A nota 3524" + "0" * 39 + "1 já foi "
+                    "incluída pelo arquivo Ação.xml."):
+        if not any(line.startswith(refused) for line in errors.splitlines()):
+            failures.append(f"no line starts with {refused!r}: {errors}")
+    if errors.splitlines()[-1:] != ["Notas exportadas: 2; arquivos recusados: 2."]:
         failures.append(f"the counts do not close the messages: {errors}")
     if os.listdir(report_folder) != ["notas março.xlsx"]:
         failures.append(f"the report folder holds {os.listdir(report_folder)}")
     else:
-        sheet = openpyxl.load_workbook(report).worksheets[0]
+        workbook = openpyxl.load_workbook(report)
+        if workbook.properties.title != "notas março":
+            failures.append(f"the workbook's title is {workbook.properties.title!r}")
+        sheet = workbook.worksheets[0]
         rows = [[sheet.cell(r, c).value for c in (1, 2, 29)] for r in (2, 3)]
         if rows != [[1, "Padaria São João", 10.5], [2, "Padaria São João", 20.5]]:
             failures.append(f"rows {rows}")
