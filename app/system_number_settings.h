@@ -4,7 +4,8 @@
 
 namespace app {
 
-// The decimal separator of the user's locale, as the desktop reports it.
+// The decimal separator of the user's locale, as the system reports it (POSIX: the environment's
+// LC_ALL, LC_NUMERIC or LANG; Windows: the user's regional settings); '.' when none can be read.
 sheet::NumberSettings SystemNumberSettings();
 
 }  // namespace app

@@ -1,11 +1,11 @@
 #include "invoice/invoice_processor.h"
 
 #include <exception>
-#include <filesystem>
 #include <string_view>
 
 #include "invoice/report_columns.h"
 #include "sheet/error.h"
+#include "sheet/path_names.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
@@ -59,7 +59,7 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
     report_.RowCompleted();
     // Files without a key cannot be told apart, so none of them counts as a copy of another.
     if (!key.empty()) {
-      keys_.emplace(key, std::filesystem::path(path).filename().string());
+      keys_.emplace(key, sheet::FileNameOf(path));
     }
     return true;
   } catch (const std::exception& error) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 
 #include "invoice/byte_buffer.h"
@@ -25,9 +24,10 @@ class ReadOnlyFile {
   void ReadAll(ByteBuffer& buffer) const;
 
  private:
-  int descriptor_;
+  // The system's handle of the open file: a descriptor on POSIX, a HANDLE on Windows.
+  std::intptr_t handle_;
   // The size when the file was opened.
-  off_t size_ = 0;
+  std::int64_t size_ = 0;
 };
 
 }  // namespace invoice

@@ -18,3 +18,30 @@ ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The Windows leg: the batch command and every suite that needs neither Qt nor the Linux-only
+# tools, cross-built with MinGW-w64 and run under wine; then the Windows and the Linux command
+# over the same folders, report against report.
+windows_start=$SECONDS
+bash scripts/windows/dependencias-windows.sh
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DMINGW_EXTRA_ROOTS="$(bash scripts/windows/dependencias-windows.sh --prefixos)" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXTRAIR_WERROR=ON
+cmake --build build-win -j "$jobs"
+# shellcheck source=windows/wine.sh
+source scripts/windows/wine.sh
+trap wine_down EXIT
+wine_up
+ctest --test-dir build-win --output-on-failure -j "$jobs" --timeout 120
+corpus=build-win/comparacao/corpus-1000
+rm -rf "$corpus"
+build/bench/gerar-corpus-nfe --semente 11 "$corpus" 1000 > /dev/null
+for folder in "$(cd ../shared/nfe-samples 2>/dev/null && pwd || true)" "$PWD/$corpus"; do
+  [ -n "$folder" ] || continue
+  /usr/bin/python3 scripts/windows/comparar-relatorios.py build/app/extrair-xml-lote \
+    build-win/app/extrair-xml-lote.exe "$(command -v wine)" "$folder" \
+    "$PWD/build-win/comparacao/relatorios-$(basename "$folder")"
+done
+wine_down
+trap - EXIT
+echo "Windows: $((SECONDS - windows_start)) s"

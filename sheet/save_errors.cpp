@@ -25,8 +25,10 @@ std::string SystemReason(int errorNumber) {
       return "a pasta está em um sistema de arquivos somente leitura";
     case ENOSPC:
       return "não há espaço livre no disco";
+#ifdef EDQUOT  // no disk quotas in the Windows C library's numbers
     case EDQUOT:
       return "a cota de disco foi excedida";
+#endif
     case EFBIG:
       return "o arquivo excede o tamanho máximo permitido";
     case ENAMETOOLONG:

@@ -1,7 +1,6 @@
 #include "app/core/extraction_run.h"
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
 #include "sheet/error.h"
+#include "sheet/path_names.h"
 
 namespace app {
 namespace {
@@ -35,7 +35,7 @@ std::string OneLine(std::string text) {
 std::string RefusedDetails(const std::vector<invoice::RefusedFile>& refused) {
   std::string details;
   for (const invoice::RefusedFile& file : refused) {
-    details += std::filesystem::path(file.path).filename().string() + ": " + OneLine(file.reason);
+    details += sheet::FileNameOf(file.path) + ": " + OneLine(file.reason);
     details += '\n';
   }
   return details;

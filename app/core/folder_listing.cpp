@@ -1,9 +1,9 @@
 #include "app/core/folder_listing.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
+
+#include "app/core/folder_entries.h"
 
 namespace app {
 namespace {
@@ -33,23 +33,18 @@ bool OrdinalIgnoreCaseLess(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string WithTrailingDelimiter(const std::string& folder) {
-  if (!folder.empty() && folder.back() == kPathDelimiter) {
-    return folder;
+  // Windows takes "/" for "\\" as well, so a folder typed with either ends in the same one.
+  if (!folder.empty() && (folder.back() == kPathDelimiter || folder.back() == '/')) {
+    std::string ended = folder;
+    ended.back() = kPathDelimiter;
+    return ended;
   }
   return folder + kPathDelimiter;
 }
 
 std::vector<std::string> ListInvoiceFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  std::filesystem::directory_iterator entries(std::filesystem::path(folder), error);
-  for (const std::filesystem::directory_iterator end; !error && entries != end;
-       entries.increment(error)) {
-    std::string name = entries->path().filename().string();
-    if (MatchesXmlPattern(name)) {
-      names.push_back(std::move(name));
-    }
-  }
+  std::vector<std::string> names = FolderEntryNames(folder);
+  std::erase_if(names, [](const std::string& name) { return !MatchesXmlPattern(name); });
   std::sort(names.begin(), names.end(), OrdinalIgnoreCaseLess);
   const std::string prefix = WithTrailingDelimiter(folder);
   std::vector<std::string> paths;

@@ -12,7 +12,8 @@ inline constexpr char kPathDelimiter = '\\';
 inline constexpr char kPathDelimiter = '/';
 #endif
 
-// The folder text with one path delimiter at its end (added when missing).
+// The folder text with one path delimiter at its end (added when missing; a "/" there becomes
+// the delimiter).
 std::string WithTrailingDelimiter(const std::string& folder);
 
 // The full paths of every entry of folder whose name matches "*.xml" regardless of letter case,

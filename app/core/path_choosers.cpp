@@ -13,17 +13,6 @@ std::string ProposedReportName(const std::tm& localMoment) {
   return std::string("Relatorio de XMLs - ") + stamp;
 }
 
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  return local;
-}
-
 SaveDialogOptions ReportSaveDialogOptions(const std::tm& localMoment) {
   return {
       {"Arquivos xlsx (*.xlsx)", "Todos os arquivos (*.*)"},

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/core/local_time.h"
 #include "app/core/main_view.h"
 
 namespace app {
@@ -11,9 +12,6 @@ namespace app {
 // The proposed report name for a local moment: "Relatorio de XMLs - dd-mm-yyyy hh-nn", with no
 // extension (the save dialog's default extension completes it).
 std::string ProposedReportName(const std::tm& localMoment);
-
-// The local date and time now.
-std::tm LocalNow();
 
 // How the save dialog is set up for a report chosen at localMoment: the xlsx and all-files
 // filters in this order, the default extension "xlsx" and the proposed report name.

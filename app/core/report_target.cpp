@@ -1,19 +1,17 @@
 #include "app/core/report_target.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "app/core/file_identity.h"
 #include "sheet/save_target.h"
 
 namespace app {
 
 bool IsOneOfTheFiles(const std::string& reportPath, const std::vector<std::string>& files) {
-  std::error_code error;
-  if (!std::filesystem::exists(reportPath, error)) {
+  const std::optional<FileIdentity> report = IdentityOf(reportPath);
+  if (!report) {
     return false;
   }
   for (const std::string& file : files) {
-    if (std::filesystem::equivalent(reportPath, file, error)) {
+    if (IdentityOf(file) == report) {
       return true;
     }
   }

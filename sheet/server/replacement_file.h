@@ -35,21 +35,23 @@ class ReplacementFile {
   // The target's folder ("." for a bare file name), where related scratch files belong too.
   const std::string& Folder() const { return folder_; }
   // Flushes the new file to disk and puts it in the target's place. Raises Error naming the path
-  // and the reason; the target is then untouched.
+  // and the reason (a target that another program holds open, for one); the target is then
+  // untouched.
   void Commit();
 
  private:
   void CreateNamed();
   std::string LinkUnnamed();
   void KeepOwnerAndMode() const;
+  // errorNumber is errno on POSIX, GetLastError's code on Windows.
   [[noreturn]] void Fail(int errorNumber) const;
 
   std::string path_;         // as given, for the messages
   std::string destination_;  // the file replaced: path_ with its links followed
   std::string entry_;        // destination_'s name in its folder
   std::string folder_;
-  int folderFd_ = -1;  // the folder, held open so that every step acts on the same one
-  int fd_ = -1;        // the new file
+  int folderFd_ = -1;  // the folder, held open so that every step acts on the same one (POSIX)
+  int fd_ = -1;        // the new file, while open (POSIX)
   std::string writePath_;
   std::string tempName_;  // the new file's hidden name; empty while it has none
   PendingFileRemoval pending_;

@@ -1,16 +1,15 @@
 #include "sheet/server/xlsx_writer.h"
 
-#include <locale.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "sheet/path_names.h"
 #include "sheet/server/cell_entry.h"
 #include "sheet/server/column_letters.h"
+#include "sheet/server/library_scope.h"
 #include "sheet/server/replacement_file.h"
 #include "sheet/save_errors.h"
 #include "sheet/sheet_limits.h"
@@ -19,30 +18,6 @@ namespace sheet {
 namespace {
 
 constexpr const char* kSheetName = "Planilha1";
-
-// The library prints numbers with the thread's numeric locale, and a desktop application sets
-// that from the environment: under a comma-decimal locale the file would hold "1234,56" and be
-// unreadable. The "C" locale is made current for this thread only, for the duration of a save.
-class CLocaleScope {
- public:
-  explicit CLocaleScope(const std::string& path)
-      : cLocale_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
-    if (cLocale_ == static_cast<locale_t>(nullptr)) {
-      throw SaveFailure(path, SystemReason(errno));
-    }
-    previous_ = ::uselocale(cLocale_);
-  }
-  ~CLocaleScope() {
-    ::uselocale(previous_);
-    ::freelocale(cLocale_);
-  }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
- private:
-  locale_t cLocale_;
-  locale_t previous_ = static_cast<locale_t>(nullptr);
-};
 
 // Owns the library's workbook until it is closed; dropped unclosed, it is freed unwritten.
 struct WorkbookDeleter {
@@ -84,33 +59,6 @@ std::string LibraryReason(lxw_error error, int errorNumber) {
   }
   return reason;
 }
-
-// The library reports its failures on stderr as English lines of its own; the save reports them
-// to the user in Portuguese instead. The stream, not descriptor 2, is set aside, so that whatever
-// writes to the descriptor directly (a sanitizer's report, for one) still reaches the terminal.
-// The process does nothing else meanwhile, so nothing of its own is lost.
-class LibraryMessagesSilenced {
- public:
-  LibraryMessagesSilenced() : sink_(std::fopen("/dev/null", "we")) {
-    if (sink_ != nullptr) {
-      std::fflush(stderr);
-      previous_ = stderr;
-      stderr = sink_;
-    }
-  }
-  ~LibraryMessagesSilenced() {
-    if (sink_ != nullptr) {
-      stderr = previous_;
-      std::fclose(sink_);
-    }
-  }
-  LibraryMessagesSilenced(const LibraryMessagesSilenced&) = delete;
-  LibraryMessagesSilenced& operator=(const LibraryMessagesSilenced&) = delete;
-
- private:
-  std::FILE* sink_;
-  std::FILE* previous_ = nullptr;
-};
 
 // The library widens a sheet's recorded dimension to every column that gets a width or a style,
 // and it exposes no call to set that dimension; this is the one place that writes its fields.
@@ -241,7 +189,7 @@ class SheetWriter {
   void SetProperties(lxw_workbook* workbook) const {
     // A file name is any bytes to the system, but the title must be text the file can hold.
     std::string scratch;
-    std::string title(WorkbookText(std::filesystem::path(path_).stem().string(), scratch));
+    std::string title(WorkbookText(StemOf(path_), scratch));
     lxw_doc_properties properties{};
     properties.title = title.data();
     Check(workbook_set_properties(workbook, &properties));
@@ -321,8 +269,7 @@ class SheetWriter {
 void SaveXlsx(const WorksheetContents& sheet, const std::string& path) {
   ReplacementFile file(path);
   {
-    const CLocaleScope cLocale(path);
-    const LibraryMessagesSilenced quiet;
+    const LibraryScope scope(path);
     SheetWriter(sheet, path).Write(file.WritePath(), file.Folder());
   }
   file.Commit();

@@ -1,7 +1,10 @@
 """The batch command's arguments, messages and exit statuses.
 
-usage: check_batch.py BATCH WORK_DIR"""
+usage: check_batch.py BATCH WORK_DIR
+
+A Windows BATCH runs under the emulator that EXTRAIR_EMULATOR names (wine)."""
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -16,9 +19,15 @@ INVOICE = """<?xml version="1.0" encoding="UTF-8"?>
 </nfeProc>"""
 
 
+LAUNCHER = shlex.split(os.environ.get("EXTRAIR_EMULATOR", ""))
+# The delimiter the batch command puts between a folder and a file's name.
+DELIMITER = "\\" if LAUNCHER else os.sep
+
+
 def run(batch, *args):
     env = dict(os.environ, LC_ALL="pt_BR.UTF-8")
-    return subprocess.run([batch, *args], env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    return subprocess.run([*LAUNCHER, batch, *args], env=env, capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL)
 
 
 def write(folder, name, text):
@@ -59,7 +68,7 @@ def main(batch, work):
     expect(f"a run with a refused file exits 1: {partial.returncode}", partial.returncode == 1)
     refused_lines = [line for line in partial.stderr.splitlines() if "Ocorreu um erro: " in line]
     expect(f"the refused file is reported on one line with its path: {partial.stderr}",
-           len(refused_lines) == 1 and refused_lines[0].startswith(os.path.join(mixed, "2.xml") + ": "))
+           len(refused_lines) == 1 and refused_lines[0].startswith(mixed + DELIMITER + "2.xml: "))
     expect(f"the counts close the messages: {partial.stderr}",
            partial.stderr.splitlines()[-1] == "Notas exportadas: 1; arquivos recusados: 1.")
     sheet = openpyxl.load_workbook(os.path.join(work, "mistas.xlsx")).worksheets[0]

@@ -3,6 +3,7 @@ against values computed here, independently, from the invoice files themselves.
 
 usage: check_samples_report.py BATCH FOLDER OUT_DIR analitico|sintetico SEPARATOR [LOCALE]
 
+A Windows BATCH runs under the emulator that EXTRAIR_EMULATOR names (wine).
 SEPARATOR is the decimal separator of the locale the batch runs under ("," runs it under
 pt_BR.UTF-8, "." under C.UTF-8, unless LOCALE names another). Money cells and totals must be numbers shown with two decimals
 whatever the locale; a file whose access key already gave a row is refused. The invoice files
@@ -11,6 +12,7 @@ import decimal
 import hashlib
 import os
 import re
+import shlex
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -112,7 +114,8 @@ def main(batch, folder, out_dir, layout, separator, locale=None):
     os.makedirs(out_dir, exist_ok=True)
     before = digest(folder)
     env = dict(os.environ, LC_ALL=locale)
-    args = [batch] + (["--sintetico"] if synthetic else []) + [folder, report]
+    launcher = shlex.split(os.environ.get("EXTRAIR_EMULATOR", ""))
+    args = launcher + [batch] + (["--sintetico"] if synthetic else []) + [folder, report]
     run = subprocess.run(args, env=env, capture_output=True, text=True)
     failures = []
 

@@ -105,6 +105,7 @@ TEST(XmlDocumentLoad, MalformedFileFailsWithReasonLineAndSourceTextThenNextLoadW
   }
 }
 
+#ifndef _WIN32  // named pipes and devices as POSIX has them; tests/windows has Windows paths
 TEST(XmlDocumentLoad, PathThatIsNoReadableFileFailsWithoutBlocking) {
   TempDocuments files;
   const std::string regular = files.Write(kGoodDocument);
@@ -128,6 +129,7 @@ TEST(XmlDocumentLoad, PathThatIsNoReadableFileFailsWithoutBlocking) {
     ExpectEmptyThenReloads(document, files);
   }
 }
+#endif
 
 TEST(XmlDocumentLoad, EncodingComesFromByteOrderMarkOrDeclaration) {
   const std::string expected = "JOSÉ DA CONCEIÇÃO";

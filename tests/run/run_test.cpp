@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,7 +49,11 @@ TEST(FolderListing, FindsEveryXmlEntryInOrdinalCaseInsensitiveOrder) {
     WriteFile(folder / name, "x");
   }
   std::filesystem::create_directory(folder / "pasta.xml");
-  std::filesystem::create_symlink(folder / "b.xml", folder / "atalho.xml");
+  std::error_code noLinks;
+  std::filesystem::create_symlink(folder / "b.xml", folder / "atalho.xml", noLinks);
+  if (noLinks) {
+    GTEST_SKIP() << "no symbolic links here (" << noLinks.message() << ")";
+  }
 
   const std::vector<std::string> expected = {
       folder / ".oculto.xml", folder / "A.XML", folder / "atalho.xml",
@@ -245,7 +250,11 @@ TEST_F(RunFixture, EachRunStartsANewWorkbookWithTheSameDocumentObject) {
 TEST_F(RunFixture, RefusesToSaveOverAnInvoiceOfTheRun) {
   Add("1.xml", Invoice("1", "1.00"));
   const std::string invoiceBytes = testsupport::ReadFile(folder / "1.xml");
-  std::filesystem::create_symlink(folder / "1.xml", out / "atalho.xlsx");
+  std::error_code noLinks;
+  std::filesystem::create_symlink(folder / "1.xml", out / "atalho.xlsx", noLinks);
+  if (noLinks) {
+    GTEST_SKIP() << "no symbolic links here (" << noLinks.message() << ")";
+  }
   for (const std::string& report :
        {folder / "1.xml", folder.Path() + "/./1.xml", out / "atalho.xlsx"}) {
     ScriptedView freshView;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -48,8 +49,10 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   const std::string& Path() const { return path_; }
-  // Path joined with name by one "/".
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Path joined with name by the system's own separator ("/", or "\\" on Windows).
+  std::string operator/(const std::string& name) const {
+    return path_ + static_cast<char>(std::filesystem::path::preferred_separator) + name;
+  }
 
  private:
   std::string path_;

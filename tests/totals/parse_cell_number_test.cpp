@@ -85,7 +85,8 @@ TEST(ParseCellNumber, RefusesEverythingElse) {
 TEST(ParseCellNumber, IgnoresTheProcessLocale) {
   // Skipped where no comma locale is installed; the point must still be the separator there.
   if (std::setlocale(LC_ALL, "pt_BR.UTF-8") == nullptr &&
-      std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+      std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
+      std::setlocale(LC_ALL, "Portuguese_Brazil.1252") == nullptr) {
     GTEST_SKIP() << "no locale with a decimal comma is installed";
   }
   const std::optional<double> point = ParseCellNumber("1.5");

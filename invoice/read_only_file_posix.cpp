@@ -38,15 +38,16 @@ std::string ReadFailureReason(int error) {
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path)
-    : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
-  if (descriptor_ < 0) {
+    : handle_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+  const int descriptor = static_cast<int>(handle_);
+  if (descriptor < 0) {
     Fail(OpenFailureReason(errno));
   }
   struct stat status {};
-  const int stat_result = ::fstat(descriptor_, &status);
+  const int stat_result = ::fstat(descriptor, &status);
   const int stat_error = errno;
   if (stat_result != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor_);
+    ::close(descriptor);
     if (stat_result != 0) {
       Fail(OpenFailureReason(stat_error));
     }
@@ -57,13 +58,13 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path)
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
-  ::close(descriptor_);
+  ::close(static_cast<int>(handle_));
 }
 
 void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
   // A real invoice is far smaller; reading a stray multi-gigabyte file could exhaust memory and
   // lose the whole run.
-  constexpr off_t kLargestInvoice = off_t{64} * 1024 * 1024;
+  constexpr std::int64_t kLargestInvoice = std::int64_t{64} * 1024 * 1024;
   if (size_ > kLargestInvoice) {
     Fail("O arquivo é grande demais para uma nota fiscal (mais de 64 MB).");
   }
@@ -71,8 +72,8 @@ void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
   std::size_t done = 0;
   // A file that shrinks meanwhile ends early; one that grows is read up to its size at opening.
   while (done < buffer.Size()) {
-    const ssize_t got =
-        ::pread(descriptor_, data + done, buffer.Size() - done, static_cast<off_t>(done));
+    const ssize_t got = ::pread(static_cast<int>(handle_), data + done, buffer.Size() - done,
+                                static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) {
       continue;
     }

@@ -1,9 +1,6 @@
-#include <unistd.h>
+#include "app/batch/batch_command.h"
 
 #include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
 
 #include "app/batch/terminal_view.h"
 #include "app/core/extraction_run.h"
@@ -41,26 +38,28 @@ const char* const kHelp =
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+namespace app {
+
+int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerminal) {
   int layoutIndex = sheet::kAnalyticLayout;
   std::vector<std::string> paths;
   bool options = true;
-  for (int i = 1; i < argc; ++i) {
+  for (const std::string& argument : arguments) {
     if (!options) {
-      paths.emplace_back(argv[i]);
-    } else if (std::strcmp(argv[i], "--") == 0) {
+      paths.push_back(argument);
+    } else if (argument == "--") {
       // Whatever follows is a path, so a folder or report named "-x" can be given as it is.
       options = false;
-    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    } else if (argument == "--help" || argument == "-h") {
       std::fputs(kHelp, stdout);
       return kSavedComplete;
-    } else if (std::strcmp(argv[i], "--sintetico") == 0) {
+    } else if (argument == "--sintetico") {
       layoutIndex = sheet::kSyntheticLayout;
-    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-      std::fprintf(stderr, "Opção desconhecida: %s\n\n%s", argv[i], kHelp);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      std::fprintf(stderr, "Opção desconhecida: %s\n\n%s", argument.c_str(), kHelp);
       return kBadArguments;
     } else {
-      paths.emplace_back(argv[i]);
+      paths.push_back(argument);
     }
   }
   if (paths.size() != 2) {
@@ -68,10 +67,10 @@ int main(int argc, char* argv[]) {
     return kBadArguments;
   }
 
-  const sheet::NumberSettings settings = app::SystemNumberSettings();
-  app::TerminalView view(paths[0], paths[1], layoutIndex, stderr, isatty(STDERR_FILENO) != 0);
-  app::ExtractionRun run(view, sheet::MemoryServerFactory(settings));
-  const app::RunOutcome outcome = run.btnExtrairClick();
+  const sheet::NumberSettings settings = SystemNumberSettings();
+  TerminalView view(paths[0], paths[1], layoutIndex, stderr, errorsIsTerminal);
+  ExtractionRun run(view, sheet::MemoryServerFactory(settings));
+  const RunOutcome outcome = run.btnExtrairClick();
   if (outcome.filesListed > 0) {
     std::fprintf(stderr, "Notas exportadas: %d; arquivos recusados: %d.\n", outcome.rowsWritten,
                  outcome.filesListed - outcome.rowsWritten);
@@ -81,3 +80,5 @@ int main(int argc, char* argv[]) {
   }
   return outcome.rowsWritten == outcome.filesListed ? kSavedComplete : kSavedWithFileErrors;
 }
+
+}  // namespace app

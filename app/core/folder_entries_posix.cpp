@@ -1,0 +1,19 @@
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/folder_entries.h"
+
+namespace app {
+
+std::vector<std::string> FolderEntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(std::filesystem::path(folder), error);
+  for (const std::filesystem::directory_iterator end; !error && entries != end;
+       entries.increment(error)) {
+    names.push_back(entries->path().filename().string());
+  }
+  return names;
+}
+
+}  // namespace app

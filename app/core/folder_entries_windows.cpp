@@ -1,0 +1,36 @@
+#include <windows.h>
+
+#include "app/core/folder_entries.h"
+#include "app/core/folder_listing.h"
+#include "sheet/wide_path_windows.h"
+
+namespace app {
+
+std::vector<std::string> FolderEntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (folder.empty()) {
+    return names;
+  }
+  // Every entry, and the extension checked by the caller on the long name: the system's own
+  // "*.xml" would also match a short alias ("F~1.XML" of "f.xmlx") on volumes that keep them.
+  const std::wstring pattern = sheet::WidePath(WithTrailingDelimiter(folder) + "*");
+  if (pattern.empty()) {
+    return names;
+  }
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    return names;
+  }
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") {
+      names.push_back(sheet::Utf8FromWide(name));
+    }
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return names;
+}
+
+}  // namespace app

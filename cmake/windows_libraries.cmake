@@ -1,0 +1,41 @@
+# The libraries of the Windows build, under the names the Linux build's pkg-config lookup gives
+# them, so that every target links them alike. pugixml and libxlsxwriter come cross-built from
+# Debian's source packages (scripts/windows/dependencias-windows.sh), their prefixes passed as
+# MINGW_EXTRA_ROOTS; zlib from Debian's MinGW package.
+find_package(pugixml CONFIG REQUIRED)
+add_library(PkgConfig::PUGIXML INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::PUGIXML INTERFACE pugixml::pugixml)
+
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
+find_library(XLSXWRITER_LIBRARY NAMES libxlsxwriter.a xlsxwriter REQUIRED)
+add_library(PkgConfig::XLSXWRITER STATIC IMPORTED)
+set_target_properties(PkgConfig::XLSXWRITER PROPERTIES
+  IMPORTED_LOCATION "${XLSXWRITER_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${XLSXWRITER_INCLUDE_DIR}"
+  INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+
+# GoogleTest from Debian's sources. Under wine an access violation may end a process with status
+# 0, so the tests' main is one that turns any unhandled exception into a failure.
+set(EXTRAIR_GOOGLETEST_DIR "/usr/src/googletest/googletest" CACHE PATH "GoogleTest's sources")
+add_library(extrair_gtest STATIC "${EXTRAIR_GOOGLETEST_DIR}/src/gtest-all.cc")
+target_include_directories(extrair_gtest SYSTEM PUBLIC "${EXTRAIR_GOOGLETEST_DIR}/include"
+                           PRIVATE "${EXTRAIR_GOOGLETEST_DIR}")
+target_compile_options(extrair_gtest PRIVATE -w)
+add_library(GTest::gtest ALIAS extrair_gtest)
+add_library(extrair_gtest_main STATIC "${PROJECT_SOURCE_DIR}/tests/support/windows_test_main.cpp")
+target_link_libraries(extrair_gtest_main PUBLIC extrair_gtest)
+add_library(GTest::gtest_main ALIAS extrair_gtest_main)
+
+# The Windows programs carry a manifest whose code page is UTF-8, so that the narrow paths that
+# libxlsxwriter and the C library open are read as the UTF-8 they are; the test programs get it
+# with their main.
+set(EXTRAIR_MANIFEST_FILE "${PROJECT_SOURCE_DIR}/app/windows/utf8.manifest")
+configure_file("${PROJECT_SOURCE_DIR}/app/windows/utf8.rc.in" "${PROJECT_BINARY_DIR}/utf8.rc" @ONLY)
+set(EXTRAIR_WINDOWS_MANIFEST "${PROJECT_BINARY_DIR}/utf8.rc")
+target_sources(extrair_gtest_main INTERFACE ${EXTRAIR_WINDOWS_MANIFEST})
+
+# Test discovery runs each test program through wine; at test time its services are already up.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+

@@ -1,0 +1,63 @@
+"""Runs the Linux and the Windows batch command over the same folder and compares what they give:
+exit status, messages (the path delimiter aside) and the reports cell for cell, totals included.
+
+usage: comparar-relatorios.py LINUX_BATCH WINDOWS_BATCH EMULATOR FOLDER WORK_DIR"""
+import os
+import shutil
+import subprocess
+import sys
+
+import openpyxl
+
+
+def run(command, folder, report, layout):
+    env = dict(os.environ, LC_ALL="pt_BR.UTF-8")
+    args = command + (["--sintetico"] if layout == "sintetico" else []) + [folder, report]
+    result = subprocess.run(args, env=env, capture_output=True, stdin=subprocess.DEVNULL)
+    return result.returncode, result.stderr.decode("utf-8").replace("\r\n", "\n")
+
+
+def cells(report):
+    sheet = openpyxl.load_workbook(report).worksheets[0]
+    found = {}
+    for row in sheet.iter_rows():
+        for cell in row:
+            if cell.value is not None:
+                found[(cell.row, cell.column)] = (type(cell.value).__name__, cell.value,
+                                                  cell.number_format)
+    return sheet.title, found
+
+
+def main(linux_batch, windows_batch, emulator, folder, work):
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    failures = []
+    for layout in ("analitico", "sintetico"):
+        linux_report = os.path.join(work, f"linux-{layout}.xlsx")
+        windows_report = os.path.join(work, f"windows-{layout}.xlsx")
+        linux = run([linux_batch], folder, linux_report, layout)
+        # Twice, so that the second run replaces the report that the first one saved.
+        run([emulator, windows_batch], folder, windows_report, layout)
+        windows = run([emulator, windows_batch], folder, windows_report, layout)
+        if linux[0] != windows[0]:
+            failures.append(f"{layout}: exit status {linux[0]} on Linux, {windows[0]} on Windows")
+        # Both name a refused file by the folder, their own delimiter and its name.
+        if linux[1].replace(folder + "/", folder + "\\") != windows[1]:
+            failures.append(f"{layout}: messages differ\n--- Linux\n{linux[1]}--- Windows\n{windows[1]}")
+        linux_title, linux_cells = cells(linux_report)
+        windows_title, windows_cells = cells(windows_report)
+        if linux_title != windows_title:
+            failures.append(f"{layout}: sheet {linux_title!r} on Linux, {windows_title!r} on Windows")
+        for key in sorted(set(linux_cells) | set(windows_cells)):
+            if linux_cells.get(key) != windows_cells.get(key):
+                failures.append(f"{layout}: cell {key}: {linux_cells.get(key)!r} on Linux, "
+                                f"{windows_cells.get(key)!r} on Windows")
+        print(f"{layout}: {len(linux_cells)} cells on Linux, {len(windows_cells)} on Windows")
+    for failure in failures[:50]:
+        print("FAILED:", failure)
+    print(f"{len(failures)} differences")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

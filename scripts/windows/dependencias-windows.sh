@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Installs, as root on Debian 12, what cross-building and testing the Windows programs need: the
+# MinGW-w64 compilers, wine and zlib for MinGW from Debian's packages, and pugixml and
+# libxlsxwriter cross-built from Debian's own source packages of the versions the Linux build
+# links, once per machine, into a cache folder per version.
+#
+#   dependencias-windows.sh             installs what is missing
+#   dependencias-windows.sh --prefixos  prints the cached prefixes as a CMake list, installs nothing
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+cache="${EXTRAIR_MINGW_CACHE:-/var/cache/extrair-mingw}"
+
+# The Linux build's development package of each library, by the name of its source package.
+declare -A dev_package=([pugixml]=libpugixml-dev [libxlsxwriter]=libxlsxwriter-dev)
+sources=(pugixml libxlsxwriter)
+
+source_version() {
+  dpkg-query -W -f='${source:Version}' "${dev_package[$1]}"
+}
+
+prefix_of() {
+  echo "$cache/$1-$(source_version "$1")"
+}
+
+if [ "${1:-}" = "--prefixos" ]; then
+  list=""
+  for s in "${sources[@]}"; do
+    list="${list:+$list;}$(prefix_of "$s")"
+  done
+  echo "$list"
+  exit 0
+fi
+
+bash "$root/scripts/dependencias.sh"
+
+packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  wine wine64
+  libz-mingw-w64-dev
+  dpkg-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update
+  apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+fi
+
+wanted=()
+for s in "${sources[@]}"; do
+  [ -f "$(prefix_of "$s")/.pronto" ] || wanted+=("$s")
+done
+[ ${#wanted[@]} -eq 0 ] && exit 0
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# deb-src is not configured on a fresh machine: a private APT configuration made from the
+# machine's own package sources fetches the source packages without touching the system's.
+apt_dir="$work/apt"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" > "$apt_dir/parts/$(basename "$f")"
+done
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f" > "$apt_dir/parts/$(basename "$f")"
+done
+cat > "$apt_dir/apt.conf" <<CONF
+Dir::Etc::SourceList "/dev/null";
+Dir::Etc::SourceParts "$apt_dir/parts";
+Dir::State::Lists "$apt_dir/lists";
+Dir::Cache "$apt_dir/cache";
+CONF
+export APT_CONFIG="$apt_dir/apt.conf"
+apt-get update -qq
+specs=()
+for s in "${wanted[@]}"; do
+  specs+=("$s=$(source_version "$s")")
+done
+(cd "$work" && apt-get source -qq "${specs[@]}")
+unset APT_CONFIG
+
+mkdir -p "$cache"
+for s in "${wanted[@]}"; do
+  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$s-*" | head -n 1)
+  prefix=$(prefix_of "$s")
+  staging="$prefix.tmp.$$"
+  rm -rf "$staging"
+  options=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+           -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$staging")
+  case "$s" in
+    pugixml)
+      options+=(-DPUGIXML_BUILD_TESTS=OFF)
+      ;;
+    libxlsxwriter)
+      # Numbers written through the C library's printf take the user's decimal comma on
+      # Windows and break the cell; the bundled dtoa never does.
+      options+=(-DUSE_DTOA_LIBRARY=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+                -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
+                -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
+      ;;
+  esac
+  cmake -S "$src" -B "$work/build-$s" "${options[@]}" > "$work/$s.log"
+  cmake --build "$work/build-$s" -j 2 >> "$work/$s.log"
+  cmake --install "$work/build-$s" >> "$work/$s.log"
+  touch "$staging/.pronto"
+  rm -rf "$prefix"
+  mv "$staging" "$prefix"
+  echo "$s $(source_version "$s") -> $prefix"
+done

@@ -1,0 +1,136 @@
+#include <windows.h>
+
+#include <cerrno>
+
+#include "sheet/save_errors.h"
+#include "sheet/save_target.h"
+#include "sheet/wide_path_windows.h"
+
+namespace sheet {
+namespace {
+
+struct Located {
+  std::string file;
+  std::optional<std::string> refusal;
+};
+
+Located Refused(std::string reason) {
+  return {{}, std::move(reason)};
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle_);
+    }
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE Get() const { return handle_; }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// The path the system reaches through an open file's links, without the "\\?\" prefix that the
+// call gives it; empty when it cannot be asked.
+std::string FinalPath(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(
+        file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) {
+      return {};
+    }
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(length);
+  }
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+    path = L"\\\\" + path.substr(8);
+  } else if (path.rfind(L"\\\\?\\", 0) == 0) {
+    path = path.substr(4);
+  }
+  return Utf8FromWide(path);
+}
+
+Located Locate(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  if (wide.empty()) {
+    return Refused("o caminho não é um texto válido");
+  }
+  // Opening for no access at all sees what stands there, a folder or a device included, and
+  // follows its links.
+  const Handle existing(CreateFileW(wide.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!existing.Valid()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      // A missing folder is named better by the creation of the file.
+      return {path, std::nullopt};
+    }
+    return Refused(WindowsErrorReason(error));
+  }
+  if (GetFileType(existing.Get()) != FILE_TYPE_DISK) {
+    return Refused("o caminho indica um dispositivo, não um arquivo comum");
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(existing.Get(), &info)) {
+    return Refused(WindowsErrorReason(GetLastError()));
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Refused(SystemReason(EISDIR));
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return Refused("o arquivo é somente leitura");
+  }
+  // The replacement needs to delete the file it replaces; a program that holds it open without
+  // allowing that (a spreadsheet application showing it, for one) makes the save fail at its end.
+  const Handle writable(CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!writable.Valid()) {
+    return Refused(WindowsErrorReason(GetLastError()));
+  }
+  const DWORD own = GetFileAttributesW(wide.c_str());
+  if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    std::string target = FinalPath(existing.Get());
+    if (target.empty()) {
+      return Refused(WindowsErrorReason(GetLastError()));
+    }
+    return {std::move(target), std::nullopt};
+  }
+  return {path, std::nullopt};
+}
+
+}  // namespace
+
+std::string FindSaveTarget(const std::string& path) {
+  Located located = Locate(path);
+  if (located.refusal) {
+    throw SaveFailure(path, *located.refusal);
+  }
+  return std::move(located.file);
+}
+
+std::optional<std::string> SaveTargetRefusal(const std::string& path) {
+  return Locate(path).refusal;
+}
+
+bool IsProtectedFile(const std::string&) {
+  // Windows has no attribute that forbids replacing a file to whoever may write its folder; the
+  // read-only attribute is refused as such.
+  return false;
+}
+
+std::string ProtectedFileReason() {
+  return "o arquivo está protegido contra alterações (atributo imutável)";
+}
+
+}  // namespace sheet
