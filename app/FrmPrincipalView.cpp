@@ -205,8 +205,8 @@ void TFPrincipal::showEvent(QShowEvent* event) {
 
 void TFPrincipal::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  // Window managers that ignore the missing maximise button still maximise on a double click of
-  // the title bar: the window goes back to its size.
+  // Some window managers offer maximising whatever the window's hints say (a title-bar button, a
+  // double click): the window goes back to its size.
   if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
     QMetaObject::invokeMethod(
         this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
