@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,17 +22,33 @@
 #include <QStatusBar>
 #include <QStringList>
 
+#include "app/label_fit.h"
+
 namespace {
 
 QString ToQt(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Where the labels' font is missing, a wider substitute would clip their text: they grow to fit it
-// instead, from the same left edge.
-void FitLabel(QLabel* label, const QRect& place) {
-  label->setGeometry(place);
-  label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
+QString FolderOrHome(const std::string& folder) {
+  return folder.empty() ? QDir::homePath() : ToQt(folder);
+}
+
+// The program's own picture, drawn for the sizes a desktop asks for most.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 32, 48, 256}) {
+    icon.addFile(QString(":/icons/extrair-xml-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+// The font the desktop gives status bars, set on the bar itself so that the window's own font
+// does not reach it.
+QFont StatusBarFont() {
+  QFont font = QApplication::font("QStatusBar");
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  return font;
 }
 
 QFont PixelFont(const char* family, int pixelHeight) {
@@ -61,6 +79,7 @@ TFPrincipal::~TFPrincipal() = default;
 void TFPrincipal::BuildControls() {
   setObjectName("FPrincipal");
   setWindowTitle("Extrair Informações de XML");
+  setWindowIcon(ProgramIcon());
   setFont(PixelFont("Tahoma", 11));
   resize(556, 283);
 
@@ -73,32 +92,34 @@ void TFPrincipal::BuildControls() {
   const QFont labelFont = PixelFont("Segoe UI", 13);
   const QIcon folderPicture(":/icons/open-folder.xpm");
 
-  lblCaminhoXML = new QLabel("Caminho para XML", client);
-  lblCaminhoXML->setObjectName("lblCaminhoXML");
-  lblCaminhoXML->setFont(labelFont);
-  FitLabel(lblCaminhoXML, QRect(17, 30, 112, 17));
-
   edtCaminhoXML = new QLineEdit(client);
   edtCaminhoXML->setObjectName("edtCaminhoXML");
   edtCaminhoXML->setGeometry(139, 29, 368, 23);
 
+  lblCaminhoXML = new QLabel("Caminho para XML", client);
+  lblCaminhoXML->setObjectName("lblCaminhoXML");
+  lblCaminhoXML->setFont(labelFont);
+  app::FitLabel(*lblCaminhoXML, QRect(17, 30, 112, 17), edtCaminhoXML->x());
+
   btnXML = new QPushButton(client);
   btnXML->setObjectName("btnXML");
+  btnXML->setToolTip("Escolher a pasta dos arquivos XML");
   btnXML->setIcon(folderPicture);
   btnXML->setIconSize(QSize(16, 16));
   btnXML->setGeometry(516, 28, 33, 25);
-
-  lblCaminhoExcel = new QLabel("Salvar em", client);
-  lblCaminhoExcel->setObjectName("lblCaminhoExcel");
-  lblCaminhoExcel->setFont(labelFont);
-  FitLabel(lblCaminhoExcel, QRect(53, 86, 57, 17));
 
   edtCaminhoExcel = new QLineEdit(client);
   edtCaminhoExcel->setObjectName("edtCaminhoExcel");
   edtCaminhoExcel->setGeometry(139, 85, 368, 23);
 
+  lblCaminhoExcel = new QLabel("Salvar em", client);
+  lblCaminhoExcel->setObjectName("lblCaminhoExcel");
+  lblCaminhoExcel->setFont(labelFont);
+  app::FitLabel(*lblCaminhoExcel, QRect(53, 86, 57, 17), edtCaminhoExcel->x());
+
   btnCaminhoExcel = new QPushButton(client);
   btnCaminhoExcel->setObjectName("btnCaminhoExcel");
+  btnCaminhoExcel->setToolTip("Escolher onde salvar o relatório");
   btnCaminhoExcel->setIcon(folderPicture);
   btnCaminhoExcel->setIconSize(QSize(16, 16));
   btnCaminhoExcel->setGeometry(516, 84, 33, 25);
@@ -129,6 +150,8 @@ void TFPrincipal::BuildControls() {
 
   Status = new QStatusBar(this);
   Status->setObjectName("Status");
+  Status->setFont(StatusBarFont());
+  Status->setFixedHeight(19);
   Status->setSizeGripEnabled(true);
   // Focusable by code only, so that the window can start with no control focused.
   Status->setFocusPolicy(Qt::ClickFocus);
@@ -139,6 +162,9 @@ void TFPrincipal::BuildControls() {
 
   svArquivos = new QFileDialog(this);
   svArquivos->setObjectName("svArquivos");
+  // The toolkit's own dialog reads in the program's language and asks before replacing a file;
+  // a desktop's dialog would follow the system's language.
+  svArquivos->setOption(QFileDialog::DontUseNativeDialog);
 
   setTabOrder(btnCaminhoExcel, btnXML);
   setTabOrder(btnXML, btnExtrair);
@@ -175,6 +201,17 @@ void TFPrincipal::showEvent(QShowEvent* event) {
     }
   }
   FormShow();
+}
+
+void TFPrincipal::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Some window managers offer maximising whatever the window's hints say (a title-bar button, a
+  // double click): the window goes back to its size.
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+        Qt::QueuedConnection);
+  }
 }
 
 void TFPrincipal::FormShow() {
@@ -269,8 +306,10 @@ bool TFPrincipal::OpenWithShell(const std::string& path) {
   return dialogs_->OpenFile(ToQt(path));
 }
 
-std::optional<std::string> TFPrincipal::ChooseFolder(const std::string& title) {
-  const std::optional<QString> folder = dialogs_->ChooseFolder(this, ToQt(title));
+std::optional<std::string> TFPrincipal::ChooseFolder(const std::string& title,
+                                                     const std::string& startFolder) {
+  const std::optional<QString> folder =
+      dialogs_->ChooseFolder(this, ToQt(title), FolderOrHome(startFolder));
   return folder ? std::optional(folder->toStdString()) : std::nullopt;
 }
 
@@ -281,7 +320,8 @@ std::optional<std::string> TFPrincipal::ChooseSaveFile(const app::SaveDialogOpti
   }
   svArquivos->setAcceptMode(QFileDialog::AcceptSave);
   svArquivos->setFileMode(QFileDialog::AnyFile);
-  svArquivos->setOption(QFileDialog::DontConfirmOverwrite);
+  svArquivos->setOption(QFileDialog::DontConfirmOverwrite, false);
+  svArquivos->setDirectory(FolderOrHome(options.startFolder));
   svArquivos->setNameFilters(filters);
   svArquivos->selectNameFilter(filters.value(0));
   svArquivos->setDefaultSuffix(ToQt(options.defaultExtension));

@@ -38,6 +38,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildControls();
@@ -67,7 +68,8 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   void SetProgressMaximum(int maximum) override;
   void ShowError(const std::string& message) override;
   bool OpenWithShell(const std::string& path) override;
-  std::optional<std::string> ChooseFolder(const std::string& title) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& startFolder) override;
   std::optional<std::string> ChooseSaveFile(const app::SaveDialogOptions& options) override;
 
   std::unique_ptr<app::Dialogs> dialogs_;

@@ -30,8 +30,10 @@ class Dialogs {
                            const QString& details) = 0;
   // The general error handler's box: the message with an error icon and OK.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
-  // A new folder-picking dialog; the chosen folder, or nullopt when cancelled.
-  virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) = 0;
+  // A new folder-picking dialog opening in startFolder; the chosen folder, or nullopt when
+  // cancelled.
+  virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                              const QString& startFolder) = 0;
   // Shows the prepared save dialog modally; the chosen file, or nullopt when cancelled.
   virtual std::optional<QString> ChooseSaveFile(QFileDialog& dialog) = 0;
   // Opens the file with the desktop's associated program; false when none could open it.

@@ -52,10 +52,13 @@ void QtDialogs::ShowError(QWidget* parent, const QString& message) {
   QMessageBox::critical(parent, kProgramTitle, message);
 }
 
-std::optional<QString> QtDialogs::ChooseFolder(QWidget* parent, const QString& title) {
-  QFileDialog dialog(parent, title);
+std::optional<QString> QtDialogs::ChooseFolder(QWidget* parent, const QString& title,
+                                               const QString& startFolder) {
+  QFileDialog dialog(parent, title, startFolder);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
+  // The toolkit's own dialog reads in the program's language; a desktop's would follow the system.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }

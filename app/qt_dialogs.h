@@ -14,7 +14,8 @@ class QtDialogs : public Dialogs {
   void ShowSummary(QWidget* parent, const QString& caption, const QString& text,
                    const QString& details) override;
   void ShowError(QWidget* parent, const QString& message) override;
-  std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) override;
+  std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                      const QString& startFolder) override;
   std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override;
   bool OpenFile(const QString& path) override;
 };

@@ -11,6 +11,7 @@ packages=(
   python3 python3-openpyxl
   locales
   xvfb xauth
+  qt6-translations-l10n
 )
 
 missing=()

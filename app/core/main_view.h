@@ -16,6 +16,8 @@ struct SaveDialogOptions {
   // Appended with a "." to a name accepted without an extension.
   std::string defaultExtension;
   std::string proposedName;
+  // The folder the dialog opens in; empty for the user's home folder.
+  std::string startFolder;
 };
 
 // The parts of the main window that only a window has: controls to enable, path fields to fill,
@@ -33,8 +35,10 @@ class WindowView {
   // Asks the desktop to open the file with its associated program; false when it cannot.
   virtual bool OpenWithShell(const std::string& path) = 0;
 
-  // A new folder-picking dialog with the given title; nullopt when cancelled.
-  virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+  // A new folder-picking dialog with the given title, opening in startFolder (the user's home
+  // folder when empty); nullopt when cancelled.
+  virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                  const std::string& startFolder) = 0;
   // The window's save dialog, set up anew with options; nullopt when cancelled.
   virtual std::optional<std::string> ChooseSaveFile(const SaveDialogOptions& options) = 0;
 };

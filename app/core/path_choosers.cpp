@@ -1,6 +1,8 @@
 #include "app/core/path_choosers.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace app {
@@ -18,14 +20,24 @@ SaveDialogOptions ReportSaveDialogOptions(const std::tm& localMoment) {
       {"Arquivos xlsx (*.xlsx)", "Todos os arquivos (*.*)"},
       "xlsx",
       ProposedReportName(localMoment),
+      {},
   };
+}
+
+std::string StartingFolder(const std::string& remembered) {
+  std::error_code error;
+  if (remembered.empty() || !std::filesystem::is_directory(remembered, error)) {
+    return {};
+  }
+  return remembered;
 }
 
 PathChoosers::PathChoosers(MainView& view, std::function<std::tm()> clock)
     : view_(view), clock_(std::move(clock)) {}
 
 void PathChoosers::btnXMLClick() {
-  if (const auto folder = view_.ChooseFolder("Selecione uma Pasta")) {
+  if (const auto folder = view_.ChooseFolder("Selecione uma Pasta", StartingFolder(lastFolder_))) {
+    lastFolder_ = *folder;
     view_.SetCaminhoXML(*folder);
   } else {
     view_.MessageBox("Nenhum Diretório Selecionado Arquivos XML", "Aviso",
@@ -34,7 +46,10 @@ void PathChoosers::btnXMLClick() {
 }
 
 void PathChoosers::btnCaminhoExcelClick() {
-  if (const auto path = view_.ChooseSaveFile(ReportSaveDialogOptions(clock_()))) {
+  SaveDialogOptions options = ReportSaveDialogOptions(clock_());
+  options.startFolder = StartingFolder(lastReportFolder_);
+  if (const auto path = view_.ChooseSaveFile(options)) {
+    lastReportFolder_ = std::filesystem::path(*path).parent_path().string();
     view_.SetCaminhoExcel(*path);
   }
 }

@@ -19,7 +19,9 @@ class ScriptedDialogs : public app::Dialogs {
     QString selectedNameFilter;
     QString defaultSuffix;
     QStringList selectedFiles;
+    QString directory;
     bool confirmsOverwrite = true;
+    bool native = true;
   };
 
   QStringList shown;  // "caption|flags|text" for boxes, "message|text", "error|text"
@@ -27,6 +29,7 @@ class ScriptedDialogs : public app::Dialogs {
   std::deque<std::optional<QString>> folders;
   std::deque<std::optional<QString>> saveFiles;
   QStringList folderTitles;
+  QStringList folderStarts;
   std::vector<SaveDialogSeen> saveDialogs;
   QStringList opened;
   int fileErrorsShown = 0;
@@ -60,14 +63,18 @@ class ScriptedDialogs : public app::Dialogs {
     Show("summary|" + caption + "|" + text);
   }
   void ShowError(QWidget*, const QString& message) override { Show("error|" + message); }
-  std::optional<QString> ChooseFolder(QWidget*, const QString& title) override {
+  std::optional<QString> ChooseFolder(QWidget*, const QString& title,
+                                      const QString& startFolder) override {
     folderTitles << title;
+    folderStarts << startFolder;
     return Next(folders);
   }
   std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override {
     saveDialogs.push_back({dialog.nameFilters(), dialog.selectedNameFilter(),
                            dialog.defaultSuffix(), dialog.selectedFiles(),
-                           !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
+                           dialog.directory().absolutePath(),
+                           !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                           !dialog.testOption(QFileDialog::DontUseNativeDialog)});
     return Next(saveFiles);
   }
   bool OpenFile(const QString& path) override {

@@ -22,6 +22,7 @@ class ScriptedView : public app::MainView {
   std::vector<int> positionsSet;
   std::deque<invoice::BoxAnswer> answers;  // answers of Yes/No boxes; No when empty
   std::deque<std::optional<std::string>> folders, saveFiles;
+  std::vector<std::string> folderStarts;  // the starting folder of each folder dialog
   std::vector<app::SaveDialogOptions> saveOptions;
   std::vector<std::string> opened;
   std::vector<std::string> fileErrorPaths;         // the path of each file error shown
@@ -88,7 +89,9 @@ class ScriptedView : public app::MainView {
     log.push_back("open " + path);
     return openSucceeds;
   }
-  std::optional<std::string> ChooseFolder(const std::string& title) override {
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& startFolder) override {
+    folderStarts.push_back(startFolder);
     log.push_back("choose folder " + title);
     return Next(folders);
   }

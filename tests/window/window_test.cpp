@@ -1,7 +1,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QtTest>
 
 #include "app/FrmPrincipalView.h"
+#include "app/label_fit.h"
 #include "invoice_fixture.h"
 #include "scripted_dialogs.h"
 #include "sheet/server/memory_server.h"
@@ -97,6 +100,7 @@ class WindowTest : public QObject {
 
  private slots:
   void init() {
+    now = Moment(2024, 3, 5, 9, 7);
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs = scripted.get();
     window = std::make_unique<TFPrincipal>(std::move(scripted), sheet::MemoryServerFactory({','}),
@@ -118,6 +122,11 @@ class WindowTest : public QObject {
     QCOMPARE(Find<QPushButton>("btnExtrair")->geometry(), QRect(232, 200, 129, 33));
     QCOMPARE(Folder()->geometry(), QRect(139, 29, 368, 23));
     QVERIFY(!Find<QPushButton>("btnXML")->icon().isNull());
+    QCOMPARE(Find<QPushButton>("btnXML")->toolTip(), QString("Escolher a pasta dos arquivos XML"));
+    QCOMPARE(Find<QPushButton>("btnCaminhoExcel")->toolTip(),
+             QString("Escolher onde salvar o relatório"));
+    QVERIFY(!window->windowIcon().pixmap(QSize(32, 32)).isNull());
+    QVERIFY(!window->windowIcon().availableSizes().isEmpty());
     const QString status = Find<QLabel>("StatusPanel")->text();
     QCOMPARE(status, QString(62, ' ') + "Ferramenta Ainda em Desenvolvimento");
     QCOMPARE(status.size(), 97);
@@ -277,12 +286,176 @@ class WindowTest : public QObject {
     QCOMPARE(first.nameFilters, QStringList({"Arquivos xlsx (*.xlsx)", "Todos os arquivos (*.*)"}));
     QCOMPARE(first.selectedNameFilter, QString("Arquivos xlsx (*.xlsx)"));
     QCOMPARE(first.defaultSuffix, QString("xlsx"));
-    QVERIFY(!first.confirmsOverwrite);
+    QVERIFY(first.confirmsOverwrite);
+    QVERIFY(!first.native);
     QCOMPARE(first.selectedFiles.size(), 1);
     QVERIFY2(first.selectedFiles[0].endsWith("/Relatorio de XMLs - 05-03-2024 09-07.xlsx"),
              qPrintable(first.selectedFiles[0]));
     QVERIFY(dialogs->saveDialogs[1].selectedFiles[0].endsWith("09-08.xlsx"));
     QCOMPARE(dialogs->saveDialogs[2].selectedFiles, dialogs->saveDialogs[1].selectedFiles);
+  }
+
+  // Each chooser opens where its last choice in this window was: the home folder at first, again
+  // once that folder is gone, and in every new window.
+  void choosersStartWhereTheLastChoiceWas() {
+    TempFolder notas;
+    TempFolder relatorios;
+    const std::string marco = notas / "marco";
+    std::filesystem::create_directory(marco);
+    dialogs->folders = {Q(marco), std::nullopt, std::nullopt};
+    dialogs->saveFiles = {Q(relatorios / "r.xlsx"), std::nullopt, std::nullopt};
+
+    Find<QPushButton>("btnXML")->click();
+    Find<QPushButton>("btnXML")->click();
+    std::filesystem::remove(marco);
+    Find<QPushButton>("btnXML")->click();
+    QCOMPARE(dialogs->folderStarts, QStringList({QDir::homePath(), Q(marco), QDir::homePath()}));
+
+    for (int click = 0; click < 3; ++click) {
+      Find<QPushButton>("btnCaminhoExcel")->click();
+    }
+    QCOMPARE(dialogs->saveDialogs.size(), std::size_t{3});
+    QCOMPARE(dialogs->saveDialogs[0].directory, QDir::homePath());
+    QCOMPARE(dialogs->saveDialogs[1].directory, Q(relatorios.Path()));
+    QCOMPARE(dialogs->saveDialogs[1].selectedFiles,
+             QStringList({Q(relatorios / "Relatorio de XMLs - 05-03-2024 09-07.xlsx")}));
+    QCOMPARE(dialogs->saveDialogs[2].directory, Q(relatorios.Path()));
+
+    cleanup();
+    init();
+    Find<QPushButton>("btnXML")->click();
+    Find<QPushButton>("btnCaminhoExcel")->click();
+    QCOMPARE(dialogs->folderStarts, QStringList({QDir::homePath()}));
+    QCOMPARE(dialogs->saveDialogs[0].directory, QDir::homePath());
+  }
+
+  // Only the save chooser asks before replacing a file; a path typed by hand is the user's
+  // deliberate choice and the run replaces the file without a question.
+  void aTypedReportPathReplacesAnExistingFileWithoutAsking() {
+    TempFolder folder;
+    TempFolder out;
+    WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+    WriteFile(out / "mes-passado.xlsx", "relatório antigo");
+    Find<QPushButton>("btnExtrair")->click();
+    dialogs->shown.clear();
+
+    Folder()->setText(Q(folder.Path()));
+    Report()->setText(Q(out / "mes-passado.xlsx"));
+    Find<QPushButton>("btnExtrair")->click();
+    QCOMPARE(dialogs->shown, QStringList({"Alerta|64|Dados exportados para Excel com sucesso!",
+                                          "Confirme|36|Você deseja abrir o Arquivo Excel agora?"}));
+    QCOMPARE(testsupport::ReadXlsx(out / "mes-passado.xlsx").Text(2, 1), std::string("1"));
+  }
+
+  // Resizable, but maximising is neither offered nor kept when a window manager does it anyway;
+  // the status bar follows the bottom edge at full width.
+  void resizesButDoesNotMaximise() {
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowFullscreenButtonHint));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    window->setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(!window->isMaximized());
+    QTRY_COMPARE(window->size(), QSize(556, 283));
+
+    window->resize(700, 400);
+    QTRY_COMPARE(Find<QStatusBar>("Status")->geometry(), QRect(0, 381, 700, 19));
+    QCOMPARE(Folder()->geometry(), QRect(139, 29, 368, 23));
+  }
+
+  // The status bar keeps its designed place and the desktop's status-bar font, not the window's.
+  void statusBarHasItsPlaceAndTheDesktopsFont() {
+    const QFont before = QApplication::font("QStatusBar");
+    QFont desktops("DejaVu Serif");
+    desktops.setPointSize(8);
+    QApplication::setFont(desktops, "QStatusBar");
+    init();
+    QApplication::setFont(before, "QStatusBar");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QCOMPARE(Find<QStatusBar>("Status")->geometry(), QRect(0, 264, 556, 19));
+    const QFont shown = Find<QLabel>("StatusPanel")->font();
+    QCOMPARE(shown.family(), QString("DejaVu Serif"));
+    QCOMPARE(shown.pointSize(), 8);
+  }
+
+  // Whatever font stands in for the labels' own, each label shows its whole text and keeps a gap
+  // before its edit box.
+  void labelsKeepClearOfTheirEditBoxes_data() {
+    QTest::addColumn<QString>("substitute");
+    QTest::newRow("sans") << "DejaVu Sans";
+    QTest::newRow("mono") << "DejaVu Sans Mono";
+    QTest::newRow("serif") << "DejaVu Serif";
+  }
+  void labelsKeepClearOfTheirEditBoxes() {
+    QFETCH(QString, substitute);
+    QFont::insertSubstitution("Segoe UI", substitute);
+    init();
+    QFont::removeSubstitutions("Segoe UI");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    const std::pair<const char*, QString> pairs[] = {{"lblCaminhoXML", "Caminho para XML"},
+                                                     {"lblCaminhoExcel", "Salvar em"}};
+    for (const auto& [name, text] : pairs) {
+      const QLabel* label = Find<QLabel>(name);
+      QCOMPARE(label->fontInfo().family(), substitute);
+      QCOMPARE(label->text(), text);
+      QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(text), name);
+      QVERIFY2(label->x() >= app::kLabelMargin, name);
+      QVERIFY2(label->geometry().right() + app::kLabelGap < Folder()->x(), name);
+    }
+  }
+
+  // A label keeps its place while its text fits, grows right up to the gap, then left down to the
+  // margin, and only then elides its text, whole in the tooltip.
+  void labelGrowsRightThenLeftThenElides_data() {
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("designed") << 11 << "designed";
+    QTest::newRow("wider") << 12 << "grown right";
+    QTest::newRow("wider still") << 13 << "moved left";
+    QTest::newRow("too wide") << 20 << "elided";
+  }
+  void labelGrowsRightThenLeftThenElides() {
+    QFETCH(int, pixelSize);
+    QFETCH(QString, outcome);
+    const QString text = "Caminho para XML";
+    const QRect place(17, 30, 112, 17);
+    const int editLeft = 139;
+    QLabel label(text);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(pixelSize);
+    label.setFont(font);
+
+    app::FitLabel(label, place, editLeft);
+    const QRect fitted = label.geometry();
+    QVERIFY(fitted.left() >= app::kLabelMargin);
+    QVERIFY(fitted.right() < editLeft - app::kLabelGap);
+    QVERIFY(fitted.top() == place.top() && fitted.height() >= place.height());
+    if (outcome == "designed") {
+      QCOMPARE(fitted, place);
+    } else if (outcome == "grown right") {
+      QVERIFY(fitted.left() == place.left() && fitted.width() > place.width());
+    } else if (outcome == "moved left") {
+      QVERIFY(fitted.left() < place.left());
+    }
+    if (outcome == "elided") {
+      QVERIFY(label.text().endsWith(QChar(0x2026)));
+      QCOMPARE(label.toolTip(), text);
+      QCOMPARE(fitted.left(), app::kLabelMargin);
+    } else {
+      QCOMPARE(label.text(), text);
+      QVERIFY(label.toolTip().isEmpty());
+      QVERIFY(fitted.width() >= label.fontMetrics().horizontalAdvance(text));
+    }
   }
 };
 
