@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace invoice {
+
+// True when text, well-formed UTF-8, is an XML 1.0 Name without a colon (an NCName); false for
+// the empty text.
+bool IsNcName(std::string_view text);
+
+// True when text is a qualified name: an NCName, or two NCNames joined by one colon. False for
+// the empty text.
+bool IsQualifiedName(std::string_view text);
+
+// The length of the longest XML 1.0 Name (colons allowed) at the start of text; 0 when text does
+// not start with a name character that may begin a name, empty text included.
+std::size_t NameLength(std::string_view text);
+
+}  // namespace invoice

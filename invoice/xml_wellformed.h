@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "invoice/xml_encoding.h"
+#include "invoice/xml_namespace.h"
+#include "invoice/xml_namespace_scope.h"
+#include "invoice/xml_references.h"
+
+namespace invoice {
+
+// What the parser leaves to us of the rules of well-formed XML 1.0 with namespaces, checked in
+// one walk over a tree that it parsed in place without expanding references or normalising line
+// ends: the place of the declaration, DOCTYPE and root, text outside the root, names, references,
+// "]]>" in text, "<" in attribute values, comments, processing instruction targets, unique
+// attributes, and the namespace declarations and prefixes. Reusable from document to document.
+class WellFormednessCheck {
+ public:
+  // Checks document, parsed in place from text (read in the encoding detected), and decodes its
+  // texts and attribute values in place; records every element's namespace in index and counts
+  // the steps there. Throws XmlFault at the first fault in document order; a document without a
+  // root element faults at the end of text.
+  void Run(pugi::xml_document& document, std::string_view text, SourceEncoding detected,
+           NamespaceIndex& index);
+
+ private:
+  struct ExpandedName {
+    std::uint32_t uri;
+    std::string_view local;
+    friend bool operator==(const ExpandedName&, const ExpandedName&) = default;
+  };
+  struct ExpandedNameHash {
+    std::size_t operator()(const ExpandedName& name) const;
+  };
+  struct Attribute {
+    std::string_view name;
+    ExpandedName expanded;
+  };
+
+  void WalkElement(pugi::xml_node root);
+  void VisitNode(pugi::xml_node node);
+  void OpenElement(pugi::xml_node element);
+  void CloseElement();
+  void CheckUniqueAttributes();
+  void Decode(const char* value, ValueKind kind);
+  void CheckComment(pugi::xml_node comment) const;
+  void CheckProcessingInstruction(pugi::xml_node instruction) const;
+  std::size_t OffsetOf(const char* pointer) const;
+
+  std::string_view text_;
+  NamespaceIndex* index_ = nullptr;
+  bool keep_unknown_entities_ = false;
+  NamespaceScope scope_;
+  // The folded namespace id of each open element, innermost last.
+  std::vector<std::uint32_t> open_namespaces_;
+  std::vector<Attribute> attributes_;
+  std::unordered_set<ExpandedName, ExpandedNameHash> seen_expanded_;
+};
+
+}  // namespace invoice
