@@ -17,8 +17,7 @@ constexpr std::string_view kVersionReason = "Versão de XML inválida na declara
 constexpr std::string_view kStandaloneReason =
     "Valor de standalone inválido na declaração (use yes ou no).";
 constexpr std::string_view kUnknownEncodingReason = "Codificação de caracteres não suportada.";
-constexpr std::string_view kWrongEncodingReason =
-    "A codificação declarada não é a do arquivo.";
+constexpr std::string_view kWrongEncodingReason = "A codificação declarada não é a do arquivo.";
 constexpr std::string_view kNotAsciiReason =
     "O arquivo declara US-ASCII mas contém um caractere fora dessa codificação.";
 
@@ -140,7 +139,8 @@ std::optional<XmlFault> CheckXmlDeclaration(pugi::xml_node declaration, std::str
   }
   attribute = attribute.next_attribute();
   if (attribute && std::string_view(attribute.name()) == "encoding") {
-    if (auto fault = CheckEncoding(attribute.value(), offset_of(attribute.value()), text, detected)) {
+    if (auto fault =
+            CheckEncoding(attribute.value(), offset_of(attribute.value()), text, detected)) {
       return fault;
     }
     attribute = attribute.next_attribute();

@@ -59,9 +59,9 @@ std::string_view ParseFailureReason(pugi::xml_parse_status status) {
   }
 }
 
-// Where to report a parse failure at offset. The parser reports a comment, CDATA section or
-// processing instruction that is never closed at the end of the text, where nothing shows; the
-// fault lies at its opener.
+// Where to report a parse failure. The parser reports a comment, CDATA section or processing
+// instruction that is never closed at the last byte of the text, where nothing shows; the fault
+// lies at its opener.
 std::size_t FaultOffset(const pugi::xml_parse_result& result, std::string_view text) {
   const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
   std::string_view opener;
@@ -78,7 +78,8 @@ std::size_t FaultOffset(const pugi::xml_parse_result& result, std::string_view t
     default:
       return offset;
   }
-  const std::size_t start = offset >= text.size() ? text.rfind(opener) : std::string_view::npos;
+  const bool at_end = offset + 1 >= text.size();
+  const std::size_t start = at_end ? text.rfind(opener) : std::string_view::npos;
   return start == std::string_view::npos ? offset : start;
 }
 

@@ -17,8 +17,7 @@ constexpr std::string_view kUndeclaredReason =
 constexpr std::string_view kForbiddenReferenceReason =
     "O arquivo contém uma referência a um caractere que o XML não permite.";
 constexpr std::string_view kCdataEndReason = "O texto contém \"]]>\", que só fecha seções CDATA.";
-constexpr std::string_view kLessThanReason =
-    "Valor de atributo com \"<\" (escreva \"&lt;\").";
+constexpr std::string_view kLessThanReason = "Valor de atributo com \"<\" (escreva \"&lt;\").";
 
 bool IsXmlCharacter(std::uint32_t code_point) {
   return code_point == 0x9 || code_point == 0xA || code_point == 0xD ||

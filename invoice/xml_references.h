@@ -24,7 +24,6 @@ enum class ValueKind {
 // (its declaration would be in a document type declaration, which is never processed). On a fault
 // yields it with the offset of the offending byte from value's start (the source up to there is
 // as on disk); the value is then partly decoded. An empty value is valid.
-std::optional<XmlFault> DecodeValueInPlace(char* value, ValueKind kind,
-                                           bool keep_unknown_entities);
+std::optional<XmlFault> DecodeValueInPlace(char* value, ValueKind kind, bool keep_unknown_entities);
 
 }  // namespace invoice

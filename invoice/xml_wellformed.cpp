@@ -86,8 +86,13 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
         WalkElement(node);
         break;
       case pugi::node_pcdata:
-      case pugi::node_cdata:
-        throw XmlFault{kOutsideTextReason, OffsetOf(node.value())};
+      case pugi::node_cdata: {
+        // Blanks are allowed there; the fault is the first byte that is none.
+        const std::string_view value = node.value();
+        const std::size_t first = value.find_first_not_of(" \t\r\n");
+        throw XmlFault{kOutsideTextReason,
+                       OffsetOf(node.value()) + (first == std::string_view::npos ? 0 : first)};
+      }
       default:
         VisitNode(node);
         break;

@@ -117,8 +117,9 @@ std::vector<std::filesystem::path> SampleFiles() {
 
 // The UTF-8 text as UTF-16 little endian with a byte order mark, its declaration naming UTF-16.
 std::string AsUtf16(const std::string& utf8) {
-  std::string text = std::regex_replace(utf8, std::regex("encoding=\"[^\"]*\""),
-                                        "encoding=\"UTF-16\"", std::regex_constants::format_first_only);
+  std::string text =
+      std::regex_replace(utf8, std::regex("encoding=\"[^\"]*\""), "encoding=\"UTF-16\"",
+                         std::regex_constants::format_first_only);
   std::u32string code_points;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -151,9 +152,9 @@ std::string AsLatin1(const std::string& utf8) {
   if (!utf8.starts_with("<?xml")) {
     return "";
   }
-  std::string bytes = std::regex_replace(utf8, std::regex("encoding=\"[^\"]*\""),
-                                         "encoding=\"ISO-8859-1\"",
-                                         std::regex_constants::format_first_only);
+  std::string bytes =
+      std::regex_replace(utf8, std::regex("encoding=\"[^\"]*\""), "encoding=\"ISO-8859-1\"",
+                         std::regex_constants::format_first_only);
   std::string latin1;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -205,8 +206,8 @@ TEST(XmlDifferential, LoaderAndExpatAgreeOnSamplesAndMutations) {
     const std::string original = testsupport::ReadFile(sample);
     const std::string name = sample.filename().string();
     judge(name, original);
-    for (const invoice_test::Mutation& mutation : invoice_test::Mutate(original, ++seed,
-                                                                       kMutationsPerSample)) {
+    for (const invoice_test::Mutation& mutation :
+         invoice_test::Mutate(original, ++seed, kMutationsPerSample)) {
       judge(name + ", " + mutation.description, mutation.bytes);
     }
     for (const auto& [encoding, bytes] :
@@ -224,8 +225,8 @@ TEST(XmlDifferential, LoaderAndExpatAgreeOnSamplesAndMutations) {
   std::string report;
   for (std::size_t i = 0; i < disagreements.size() && i < 15; ++i) {
     const Disagreement& d = disagreements[i];
-    report += "\n" + d.document + "\n  loader: " +
-              (d.loader.accepted ? "accepted" : "refused: " + d.loader.message) +
+    report += "\n" + d.document +
+              "\n  loader: " + (d.loader.accepted ? "accepted" : "refused: " + d.loader.message) +
               "\n  Expat: " + (d.expat.accepted ? "accepted" : "refused: " + d.expat.message);
   }
   EXPECT_TRUE(disagreements.empty())

@@ -22,13 +22,36 @@ class Draw {
 };
 
 // Insertions into text, in tags or anywhere; most break a rule, some are harmless.
-constexpr std::array<std::string_view, 30> kInsertions = {
-    "&",         "<",         "]]>",        "\"",          "'",
-    "&nbsp;",    "&amp;",     "&#1;",       "&#x41;",      "&#xD800;",
-    "&#;",       "&lt",       "--",         "<!-- - -->",  "<!-- -- -->",
-    "<?xml version=\"1.0\"?>", "<?pi x?>",  "<?xml-stylesheet x?>", "<![CDATA[x]]>", "<![CDATA[",
-    " p:a=\"1\"", " xmlns:p=\"\"", " xmlns:p=\"urn:p\" p:a=\"1\" p:a=\"2\"", " a=\"1\" a=\"2\"",
-    " xmlns=\"urn:x\"", " xmlns:xml=\"urn:x\"", "<p:e/>", "</e>", "<e>", ">"};
+constexpr std::array<std::string_view, 30> kInsertions = {"&",
+                                                          "<",
+                                                          "]]>",
+                                                          "\"",
+                                                          "'",
+                                                          "&nbsp;",
+                                                          "&amp;",
+                                                          "&#1;",
+                                                          "&#x41;",
+                                                          "&#xD800;",
+                                                          "&#;",
+                                                          "&lt",
+                                                          "--",
+                                                          "<!-- - -->",
+                                                          "<!-- -- -->",
+                                                          "<?xml version=\"1.0\"?>",
+                                                          "<?pi x?>",
+                                                          "<?xml-stylesheet x?>",
+                                                          "<![CDATA[x]]>",
+                                                          "<![CDATA[",
+                                                          " p:a=\"1\"",
+                                                          " xmlns:p=\"\"",
+                                                          " xmlns:p=\"urn:p\" p:a=\"1\" p:a=\"2\"",
+                                                          " a=\"1\" a=\"2\"",
+                                                          " xmlns=\"urn:x\"",
+                                                          " xmlns:xml=\"urn:x\"",
+                                                          "<p:e/>",
+                                                          "</e>",
+                                                          "<e>",
+                                                          ">"};
 
 // Insertions right after a "<" that opens a start or end tag: prefixes and bad names.
 constexpr std::array<std::string_view, 6> kNameInsertions = {"p:", "1", "xmlns:", ":", "-", "a:b:"};
