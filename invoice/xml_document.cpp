@@ -20,10 +20,11 @@ namespace {
 // "&amp;nbsp;" from "&nbsp;" or "&lt;" from "<". Comments and processing instructions stay in the
 // tree so that a value holding one is not read as plain text; the DOCTYPE is kept as a node so
 // that readers can tell it was there, never processed. As a fragment, text outside the root
-// element stays in the tree, where the walk refuses it.
+// element stays in the tree, where the walk refuses it. An element's first text is its value, not
+// a node of its own: half the nodes to build and to walk.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi |
                                    pugi::parse_doctype | pugi::parse_declaration |
-                                   pugi::parse_fragment;
+                                   pugi::parse_fragment | pugi::parse_embed_pcdata;
 
 constexpr std::string_view kInvalidCharacterReason =
     "O arquivo contém um caractere inválido para XML ou para a sua codificação.";

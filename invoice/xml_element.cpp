@@ -127,9 +127,18 @@ XmlElement XmlElement::FindChildByName(std::string_view name) const {
 }
 
 std::string_view XmlElement::Text() const {
+  // The element's first text, when it comes before any other child, is held as its value.
+  const char* const embedded_text = node_.value();
   const pugi::xml_node child = node_.first_child();
-  if (!child) {
+  if (*embedded_text != '\0' && !child) {
+    return embedded_text;
+  }
+  if (!child && *embedded_text == '\0') {
     return {};
+  }
+  if (*embedded_text != '\0') {
+    throw sheet::Erro("Element \"" + std::string(QualifiedName()) +
+                      "\" does not contain a single text node");
   }
   const bool is_text = child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
   if (is_text && !child.next_sibling()) {

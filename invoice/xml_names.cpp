@@ -9,9 +9,10 @@ namespace {
 constexpr std::uint8_t kStart = 1;
 constexpr std::uint8_t kFollow = 2;
 
-// Name classes of the ASCII characters, the only ones that the names of invoices use.
-constexpr std::array<std::uint8_t, 128> kAsciiClass = [] {
-  std::array<std::uint8_t, 128> classes{};
+// Name classes of the ASCII characters, the only ones that the names of invoices use; other
+// bytes, the zero that ends a name included, have none.
+constexpr std::array<std::uint8_t, 256> kAsciiClass = [] {
+  std::array<std::uint8_t, 256> classes{};
   for (char c = 'a'; c <= 'z'; ++c) {
     classes[static_cast<std::size_t>(c)] = kStart | kFollow;
     classes[static_cast<std::size_t>(c - 'a' + 'A')] = kStart | kFollow;
@@ -91,11 +92,61 @@ bool IsNcName(std::string_view text) {
 }
 
 bool IsQualifiedName(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) {
-    return IsNcName(text);
+  // One pass for the ASCII names that documents use; others take the general way.
+  std::size_t colon = std::string_view::npos;
+  bool part_start = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) {
+      colon = text.find(':');
+      if (colon == std::string_view::npos) {
+        return IsNcName(text);
+      }
+      return IsNcName(text.substr(0, colon)) && IsNcName(text.substr(colon + 1));
+    }
+    if (byte == ':') {
+      if (part_start || colon != std::string_view::npos) {
+        return false;
+      }
+      colon = i;
+      part_start = true;
+      continue;
+    }
+    if ((kAsciiClass[byte] & (part_start ? kStart : kFollow)) == 0) {
+      return false;
+    }
+    part_start = false;
   }
-  return IsNcName(text.substr(0, colon)) && IsNcName(text.substr(colon + 1));
+  return !part_start;
+}
+
+NameShape MeasureName(const char* text) {
+  NameShape shape;
+  bool second_colon = false;
+  std::size_t i = 0;
+  // One tight pass while the bytes are ASCII name characters, colons included.
+  for (; (kAsciiClass[static_cast<unsigned char>(text[i])] & kFollow) != 0; ++i) {
+    if (text[i] == ':') {
+      second_colon = second_colon || shape.colon != std::string_view::npos;
+      shape.colon = shape.colon == std::string_view::npos ? i : shape.colon;
+    }
+  }
+  if (text[i] != '\0') {
+    // A character beyond ASCII (rare: the general way, over the whole name) or no name character.
+    const std::string_view name(text);
+    shape.length = name.size();
+    shape.colon = name.find(':');
+    shape.qualified = static_cast<unsigned char>(text[i]) >= 0x80 && IsQualifiedName(name);
+    return shape;
+  }
+  shape.length = i;
+  auto starts_part = [&](std::size_t at) {
+    return at < i && text[at] != ':' &&
+           (kAsciiClass[static_cast<unsigned char>(text[at])] & kStart);
+  };
+  shape.qualified = !second_colon && starts_part(0) &&
+                    (shape.colon == std::string_view::npos || starts_part(shape.colon + 1));
+  return shape;
 }
 
 }  // namespace invoice

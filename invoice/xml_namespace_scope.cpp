@@ -54,13 +54,17 @@ NamespaceScope::NamespaceScope() {
 }
 
 void NamespaceScope::Reset() {
+  bindings_.clear();
+  frames_.clear();
+  default_uri_ = kNoNamespace;
+  // Most documents declare a URI or two: forgetting them must not cost the maps' allocations.
+  if (!folded_of_.empty() && exact_ids_.size() == 1 && prefixes_.empty()) {
+    return;
+  }
   ClearMap(exact_ids_);
   ClearMap(folded_ids_);
   ClearMap(prefixes_);
   folded_of_.assign(1, kNoNamespace);
-  bindings_.clear();
-  frames_.clear();
-  default_uri_ = kNoNamespace;
   xml_uri_ = Intern(kXmlNamespaceUri);
 }
 
@@ -105,10 +109,7 @@ std::string_view NamespaceScope::Declare(std::string_view prefix, std::string_vi
   return {};
 }
 
-std::optional<std::uint32_t> NamespaceScope::Resolve(std::string_view prefix) const {
-  if (prefix.empty()) {
-    return default_uri_;
-  }
+std::optional<std::uint32_t> NamespaceScope::ResolvePrefix(std::string_view prefix) const {
   if (prefix == "xml") {
     return xml_uri_;
   }

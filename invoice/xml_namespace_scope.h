@@ -30,7 +30,9 @@ class NamespaceScope {
 
   // The exact id of the URI bound to prefix; kNoNamespace for no default namespace; nullopt for
   // a prefix that is not declared ("xmlns" included).
-  std::optional<std::uint32_t> Resolve(std::string_view prefix) const;
+  std::optional<std::uint32_t> Resolve(std::string_view prefix) const {
+    return prefix.empty() ? std::optional<std::uint32_t>(default_uri_) : ResolvePrefix(prefix);
+  }
 
   // The folded id of an exact id; kNoNamespace stays kNoNamespace.
   std::uint32_t Folded(std::uint32_t exact) const { return folded_of_[exact]; }
@@ -54,6 +56,7 @@ class NamespaceScope {
   };
 
   std::uint32_t Intern(std::string_view uri);
+  std::optional<std::uint32_t> ResolvePrefix(std::string_view prefix) const;
 
   std::unordered_map<std::string_view, std::uint32_t> exact_ids_;
   std::unordered_map<std::string_view, std::uint32_t, FoldedHash, FoldedEqual> folded_ids_;

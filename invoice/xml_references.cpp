@@ -1,6 +1,8 @@
 #include "invoice/xml_references.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "invoice/xml_names.h"
@@ -149,6 +151,34 @@ bool IsSpecial(char c, ValueKind kind) {
 }
 
 }  // namespace
+
+void FindDecodingPoints(std::string_view text, std::vector<std::uint32_t>& points) {
+  points.clear();
+  // Each kind of byte with the library's fast search, then the sorted lists merged: most
+  // documents hold none or a few of them.
+  std::size_t kinds_end[3] = {0, 0, 0};
+  std::size_t kind = 0;
+  for (char wanted : {'&', '\r', ']'}) {
+    for (const char* at = text.data(); at != nullptr && at < text.data() + text.size();) {
+      const auto* found = static_cast<const char*>(
+          std::memchr(at, wanted, static_cast<std::size_t>(text.data() + text.size() - at)));
+      if (found == nullptr) {
+        break;
+      }
+      points.push_back(static_cast<std::uint32_t>(found - text.data()));
+      at = found + 1;
+    }
+    kinds_end[kind++] = points.size();
+  }
+  if (kinds_end[0] != 0 && kinds_end[0] != points.size()) {
+    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kinds_end[0]),
+                       points.begin() + static_cast<std::ptrdiff_t>(kinds_end[1]));
+  }
+  if (kinds_end[1] != 0 && kinds_end[1] != points.size()) {
+    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kinds_end[1]),
+                       points.end());
+  }
+}
 
 std::optional<XmlFault> DecodeValueInPlace(char* value, ValueKind kind,
                                            bool keep_unknown_entities) {

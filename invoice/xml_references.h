@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "invoice/xml_fault.h"
 
@@ -25,5 +28,9 @@ enum class ValueKind {
 // yields it with the offset of the offending byte from value's start (the source up to there is
 // as on disk); the value is then partly decoded. An empty value is valid.
 std::optional<XmlFault> DecodeValueInPlace(char* value, ValueKind kind, bool keep_unknown_entities);
+
+// Fills points with the offsets, ascending, of every byte of text at which character data may
+// need more than a copy ("&", carriage return, "]"); empty when there is none.
+void FindDecodingPoints(std::string_view text, std::vector<std::uint32_t>& points);
 
 }  // namespace invoice

@@ -1,5 +1,6 @@
 #include "invoice/xml_wellformed.h"
 
+#include <cstring>
 #include <functional>
 
 #include "invoice/xml_declaration.h"
@@ -57,7 +58,9 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
   text_ = text;
   index_ = &index;
   scope_.Reset();
-  open_namespaces_.clear();
+  open_elements_.clear();
+  FindDecodingPoints(text, decoding_points_);
+  next_point_ = 0;
   keep_unknown_entities_ = false;
   for (pugi::xml_node node : document.children()) {
     keep_unknown_entities_ = keep_unknown_entities_ || node.type() == pugi::node_doctype;
@@ -94,7 +97,7 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
                        OffsetOf(node.value()) + (first == std::string_view::npos ? 0 : first)};
       }
       default:
-        VisitNode(node);
+        VisitNode(node, node.type());
         break;
     }
   }
@@ -104,41 +107,49 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
 }
 
 void WellFormednessCheck::WalkElement(pugi::xml_node root) {
-  // Depth first without recursion: a deeply nested file must not exhaust the stack.
-  pugi::xml_node node = root;
-  while (true) {
-    index_->CountSteps(1);
-    VisitNode(node);
-    if (node.type() == pugi::node_element && node.first_child()) {
-      node = node.first_child();
-      continue;
-    }
-    while (true) {
-      if (node.type() == pugi::node_element) {
-        CloseElement();
-      }
-      if (node == root) {
-        return;
-      }
-      if (pugi::xml_node next = node.next_sibling()) {
-        node = next;
-        break;
-      }
-      node = node.parent();
-    }
+  index_->CountSteps(1);
+  OpenElement(root);
+  // The parser's own traversal: one call per node instead of one per step through the tree.
+  fault_.reset();
+  root.traverse(*this);
+  if (fault_) {
+    throw *fault_;
+  }
+  while (!open_elements_.empty()) {
+    CloseElement();
   }
 }
 
-void WellFormednessCheck::VisitNode(pugi::xml_node node) {
-  switch (node.type()) {
+bool WellFormednessCheck::for_each(pugi::xml_node& node) {
+  index_->CountSteps(1);
+  try {
+    const pugi::xml_node_type type = node.type();
+    if (type == pugi::node_element) {
+      // Its parent is the innermost open element: deeper ones have ended. Other nodes need no
+      // scope, so elements are closed only here.
+      const auto open = static_cast<std::size_t>(depth()) + 1;
+      while (open_elements_.size() > open) {
+        CloseElement();
+      }
+    }
+    VisitNode(node, type);
+    return true;
+  } catch (const XmlFault& fault) {
+    fault_ = fault;
+    return false;
+  }
+}
+
+void WellFormednessCheck::VisitNode(pugi::xml_node node, pugi::xml_node_type type) {
+  switch (type) {
     case pugi::node_element:
       OpenElement(node);
       break;
     case pugi::node_pcdata:
-      Decode(node.value(), ValueKind::kText);
-      break;
     case pugi::node_cdata:
-      Decode(node.value(), ValueKind::kCdata);
+      if (next_point_ < decoding_points_.size()) {
+        DecodeText(node.value(), type == pugi::node_pcdata ? ValueKind::kText : ValueKind::kCdata);
+      }
       break;
     case pugi::node_comment:
       CheckComment(node);
@@ -174,64 +185,97 @@ void WellFormednessCheck::Decode(const char* value, ValueKind kind) {
   }
 }
 
-void WellFormednessCheck::OpenElement(pugi::xml_node element) {
-  const std::string_view name = element.name();
-  if (!IsQualifiedName(name)) {
-    throw XmlFault{kElementNameReason, OffsetOf(element.name())};
+void WellFormednessCheck::DecodeText(const char* value, ValueKind kind) {
+  if (*value == '\0') {
+    return;
   }
-  scope_.Open();
-  attributes_.clear();
+  // Texts come in document order, and so do the bytes that may need decoding: most texts end
+  // before the next such byte and are left as they are.
+  const std::size_t start = OffsetIn(text_, value, text_.size());
+  while (next_point_ < decoding_points_.size() && decoding_points_[next_point_] < start) {
+    ++next_point_;
+  }
+  if (next_point_ == decoding_points_.size()) {
+    return;
+  }
+  const std::size_t point = decoding_points_[next_point_];
+  if (std::memchr(value, '\0', point - start) == nullptr) {
+    Decode(value, kind);
+  }
+}
+
+void WellFormednessCheck::OpenElement(pugi::xml_node element) {
+  const char* const name_text = element.name();
+  const NameShape shape = MeasureName(name_text);
+  if (!shape.qualified) {
+    throw XmlFault{kElementNameReason, OffsetOf(name_text)};
+  }
+  const std::string_view name(name_text, shape.length);
   bool prefixed = false;
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-       attribute = attribute.next_attribute()) {
+  bool scoped = false;
+  std::size_t attribute_count = 0;
+  pugi::xml_attribute attribute = element.first_attribute();
+  if (attribute) {
+    attributes_.clear();
+  }
+  for (; attribute; attribute = attribute.next_attribute()) {
+    ++attribute_count;
     index_->CountSteps(1);
-    const std::string_view attribute_name = attribute.name();
-    if (!IsQualifiedName(attribute_name)) {
-      throw XmlFault{kAttributeNameReason, OffsetOf(attribute.name())};
+    const char* const attribute_text = attribute.name();
+    const NameShape attribute_shape = MeasureName(attribute_text);
+    if (!attribute_shape.qualified) {
+      throw XmlFault{kAttributeNameReason, OffsetOf(attribute_text)};
     }
+    const std::string_view attribute_name(attribute_text, attribute_shape.length);
     Decode(attribute.value(), ValueKind::kAttribute);
     std::string_view reason;
-    if (attribute_name == "xmlns") {
+    if (attribute_name.starts_with("xmlns") &&
+        (attribute_name.size() == 5 || attribute_name[5] == ':')) {
+      if (!scoped) {
+        scope_.Open();
+        scoped = true;
+      }
       const std::string_view uri = attribute.value();
       index_->CountSteps(uri.size());
-      reason = scope_.Declare({}, uri);
-    } else if (attribute_name.starts_with("xmlns:")) {
-      const std::string_view uri = attribute.value();
-      index_->CountSteps(uri.size());
-      reason = scope_.Declare(attribute_name.substr(6), uri);
+      reason = scope_.Declare(attribute_name.substr(attribute_name.size() == 5 ? 5 : 6), uri);
     } else {
-      prefixed = prefixed || attribute_name.find(':') != std::string_view::npos;
+      prefixed = prefixed || attribute_shape.colon != std::string_view::npos;
     }
     if (!reason.empty()) {
       throw XmlFault{reason, OffsetOf(attribute.name())};
     }
     attributes_.push_back({attribute_name, {kNoNamespace, attribute_name}});
   }
-  const std::optional<std::uint32_t> uri = scope_.Resolve(PrefixOf(name));
+  const std::optional<std::uint32_t> uri = scope_.Resolve(
+      shape.colon == std::string_view::npos ? std::string_view() : name.substr(0, shape.colon));
   if (!uri) {
-    throw XmlFault{kUnboundPrefixReason, OffsetOf(element.name())};
+    throw XmlFault{kUnboundPrefixReason, OffsetOf(name_text)};
   }
   const std::uint32_t folded = scope_.Folded(*uri);
-  const std::uint32_t parent = open_namespaces_.empty() ? kNoNamespace : open_namespaces_.back();
+  const std::uint32_t parent =
+      open_elements_.empty() ? kNoNamespace : open_elements_.back().namespace_id;
   if (folded != parent) {
     index_->Record(element, folded);
   }
-  open_namespaces_.push_back(folded);
+  open_elements_.push_back({folded, scoped});
   if (prefixed) {
-    for (Attribute& attribute : attributes_) {
-      const std::string_view prefix = PrefixOf(attribute.name);
+    for (Attribute& entry : attributes_) {
+      const std::string_view prefix = PrefixOf(entry.name);
       if (prefix.empty() || prefix == "xmlns") {
         continue;
       }
       const std::optional<std::uint32_t> attribute_uri = scope_.Resolve(prefix);
       if (!attribute_uri) {
-        throw XmlFault{kUnboundPrefixReason, OffsetOf(attribute.name.data())};
+        throw XmlFault{kUnboundPrefixReason, OffsetOf(entry.name.data())};
       }
-      attribute.expanded = {*attribute_uri, attribute.name.substr(prefix.size() + 1)};
+      entry.expanded = {*attribute_uri, entry.name.substr(prefix.size() + 1)};
     }
   }
-  if (attributes_.size() > 1) {
+  if (attribute_count > 1) {
     CheckUniqueAttributes();
+  }
+  if (next_point_ < decoding_points_.size()) {
+    DecodeText(element.value(), ValueKind::kText);
   }
 }
 
@@ -258,8 +302,10 @@ void WellFormednessCheck::CheckUniqueAttributes() {
 }
 
 void WellFormednessCheck::CloseElement() {
-  scope_.Close();
-  open_namespaces_.pop_back();
+  if (open_elements_.back().scoped) {
+    scope_.Close();
+  }
+  open_elements_.pop_back();
 }
 
 void WellFormednessCheck::CheckComment(pugi::xml_node comment) const {

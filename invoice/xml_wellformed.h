@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "invoice/xml_encoding.h"
+#include "invoice/xml_fault.h"
 #include "invoice/xml_namespace.h"
 #include "invoice/xml_namespace_scope.h"
 #include "invoice/xml_references.h"
@@ -20,7 +22,7 @@ namespace invoice {
 // ends: the place of the declaration, DOCTYPE and root, text outside the root, names, references,
 // "]]>" in text, "<" in attribute values, comments, processing instruction targets, unique
 // attributes, and the namespace declarations and prefixes. Reusable from document to document.
-class WellFormednessCheck {
+class WellFormednessCheck : private pugi::xml_tree_walker {
  public:
   // Checks document, parsed in place from text (read in the encoding detected), and decodes its
   // texts and attribute values in place; records every element's namespace in index and counts
@@ -44,11 +46,13 @@ class WellFormednessCheck {
   };
 
   void WalkElement(pugi::xml_node root);
-  void VisitNode(pugi::xml_node node);
+  bool for_each(pugi::xml_node& node) override;
+  void VisitNode(pugi::xml_node node, pugi::xml_node_type type);
   void OpenElement(pugi::xml_node element);
   void CloseElement();
   void CheckUniqueAttributes();
   void Decode(const char* value, ValueKind kind);
+  void DecodeText(const char* value, ValueKind kind);
   void CheckComment(pugi::xml_node comment) const;
   void CheckProcessingInstruction(pugi::xml_node instruction) const;
   std::size_t OffsetOf(const char* pointer) const;
@@ -57,8 +61,19 @@ class WellFormednessCheck {
   NamespaceIndex* index_ = nullptr;
   bool keep_unknown_entities_ = false;
   NamespaceScope scope_;
-  // The folded namespace id of each open element, innermost last.
-  std::vector<std::uint32_t> open_namespaces_;
+  struct Frame {
+    // The folded id of its namespace.
+    std::uint32_t namespace_id;
+    // Whether it declares namespaces, and so opened a scope.
+    bool scoped;
+  };
+  // The open elements, innermost last.
+  std::vector<Frame> open_elements_;
+  // The offsets of the bytes where texts may need decoding, and the next one to come.
+  std::vector<std::uint32_t> decoding_points_;
+  std::size_t next_point_ = 0;
+  // The fault that stopped the parser's traversal.
+  std::optional<XmlFault> fault_;
   std::vector<Attribute> attributes_;
   std::unordered_set<ExpandedName, ExpandedNameHash> seen_expanded_;
 };
