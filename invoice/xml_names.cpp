@@ -27,6 +27,17 @@ constexpr std::array<std::uint8_t, 256> kAsciiClass = [] {
   return classes;
 }();
 
+// The bytes at which a measured name needs a closer look: its end, a colon, anything beyond ASCII.
+constexpr std::array<std::uint8_t, 256> kStops = [] {
+  std::array<std::uint8_t, 256> stops{};
+  stops[0] = 1;
+  stops[':'] = 1;
+  for (std::size_t byte = 0x80; byte < stops.size(); ++byte) {
+    stops[byte] = 1;
+  }
+  return stops;
+}();
+
 bool IsNameStartCodePoint(char32_t c) {
   return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
          (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
@@ -120,29 +131,33 @@ bool IsQualifiedName(std::string_view text) {
   return !part_start;
 }
 
-NameShape MeasureName(const char* text) {
+NameShape MeasureName(const char* text, std::size_t readable) {
   NameShape shape;
-  bool second_colon = false;
   std::size_t i = 0;
-  // One tight pass while the bytes are ASCII name characters, colons included.
-  for (; (kAsciiClass[static_cast<unsigned char>(text[i])] & kFollow) != 0; ++i) {
-    if (text[i] == ':') {
-      second_colon = second_colon || shape.colon != std::string_view::npos;
-      shape.colon = shape.colon == std::string_view::npos ? i : shape.colon;
+  // The parser has checked the ASCII characters: only the end, colons and other characters stop
+  // this loop.
+  while (i < readable && kStops[static_cast<unsigned char>(text[i])] == 0) {
+    ++i;
+  }
+  bool second_colon = false;
+  while (i < readable && text[i] == ':') {
+    second_colon = second_colon || shape.colon != std::string_view::npos;
+    shape.colon = shape.colon == std::string_view::npos ? i : shape.colon;
+    for (++i; i < readable && kStops[static_cast<unsigned char>(text[i])] == 0; ++i) {
     }
   }
-  if (text[i] != '\0') {
-    // A character beyond ASCII (rare: the general way, over the whole name) or no name character.
+  if (i >= readable || text[i] != '\0') {
+    // A character beyond ASCII (rare: the general way, over the whole name).
     const std::string_view name(text);
     shape.length = name.size();
     shape.colon = name.find(':');
-    shape.qualified = static_cast<unsigned char>(text[i]) >= 0x80 && IsQualifiedName(name);
+    shape.qualified = IsQualifiedName(name);
     return shape;
   }
   shape.length = i;
   auto starts_part = [&](std::size_t at) {
-    return at < i && text[at] != ':' &&
-           (kAsciiClass[static_cast<unsigned char>(text[at])] & kStart);
+    return at < i && (kAsciiClass[static_cast<unsigned char>(text[at])] & kStart) != 0 &&
+           text[at] != ':';
   };
   shape.qualified = !second_colon && starts_part(0) &&
                     (shape.colon == std::string_view::npos || starts_part(shape.colon + 1));

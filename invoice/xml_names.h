@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace invoice {
@@ -12,6 +15,34 @@ bool IsNcName(std::string_view text);
 // the empty text.
 bool IsQualifiedName(std::string_view text);
 
+// 1 for the bytes that a name without prefix made of ASCII characters holds, 2 for those that
+// may begin it; 0 for every other byte, the zero that ends it included.
+inline constexpr std::array<std::uint8_t, 256> kPlainNameBytes = [] {
+  std::array<std::uint8_t, 256> bytes{};
+  for (char c = 'a'; c <= 'z'; ++c) {
+    bytes[static_cast<unsigned char>(c)] = 2;
+    bytes[static_cast<unsigned char>(c - 'a' + 'A')] = 2;
+  }
+  for (char c = '0'; c <= '9'; ++c) {
+    bytes[static_cast<unsigned char>(c)] = 1;
+  }
+  bytes['_'] = 2;
+  bytes['-'] = 1;
+  bytes['.'] = 1;
+  return bytes;
+}();
+
+// True for a zero-terminated NCName of ASCII characters (most names of documents), told in one
+// tight loop; false for every other name, which MeasureName looks at.
+inline bool IsPlainName(const char* text) {
+  if (kPlainNameBytes[static_cast<unsigned char>(*text)] != 2) {
+    return false;
+  }
+  while (kPlainNameBytes[static_cast<unsigned char>(*++text)] != 0) {
+  }
+  return *text == '\0';
+}
+
 // The length and shape of a zero-terminated name, found in one pass.
 struct NameShape {
   std::size_t length = 0;
@@ -21,8 +52,10 @@ struct NameShape {
   bool qualified = false;
 };
 
-// Measures the zero-terminated name at text; the empty name is no qualified name.
-NameShape MeasureName(const char* text);
+// Measures the zero-terminated name at text, of which at least readable bytes (terminator
+// included) may be read, as the parser left it: its ASCII characters are name characters
+// already. The empty name is no qualified name.
+NameShape MeasureName(const char* text, std::size_t readable);
 
 // The length of the longest XML 1.0 Name (colons allowed) at the start of text; 0 when text does
 // not start with a name character that may begin a name, empty text included.

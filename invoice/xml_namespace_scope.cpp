@@ -109,13 +109,13 @@ std::string_view NamespaceScope::Declare(std::string_view prefix, std::string_vi
   return {};
 }
 
-std::optional<std::uint32_t> NamespaceScope::ResolvePrefix(std::string_view prefix) const {
+std::uint32_t NamespaceScope::ResolvePrefix(std::string_view prefix) const {
   if (prefix == "xml") {
     return xml_uri_;
   }
   const auto found = prefixes_.find(prefix);
   if (found == prefixes_.end() || found->second == 0) {
-    return std::nullopt;
+    return kUndeclared;
   }
   return bindings_[found->second - 1].uri;
 }

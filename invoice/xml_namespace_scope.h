@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,10 +27,13 @@ class NamespaceScope {
   // "xml" bound elsewhere, a reserved URI bound, or a prefix undeclared with "".
   std::string_view Declare(std::string_view prefix, std::string_view uri);
 
-  // The exact id of the URI bound to prefix; kNoNamespace for no default namespace; nullopt for
-  // a prefix that is not declared ("xmlns" included).
-  std::optional<std::uint32_t> Resolve(std::string_view prefix) const {
-    return prefix.empty() ? std::optional<std::uint32_t>(default_uri_) : ResolvePrefix(prefix);
+  // The id of a prefix that is not declared.
+  static constexpr std::uint32_t kUndeclared = 0xFFFFFFFF;
+
+  // The exact id of the URI bound to prefix; kNoNamespace for no default namespace; kUndeclared
+  // for a prefix that is not declared ("xmlns" included).
+  std::uint32_t Resolve(std::string_view prefix) const {
+    return prefix.empty() ? default_uri_ : ResolvePrefix(prefix);
   }
 
   // The folded id of an exact id; kNoNamespace stays kNoNamespace.
@@ -56,7 +58,7 @@ class NamespaceScope {
   };
 
   std::uint32_t Intern(std::string_view uri);
-  std::optional<std::uint32_t> ResolvePrefix(std::string_view prefix) const;
+  std::uint32_t ResolvePrefix(std::string_view prefix) const;
 
   std::unordered_map<std::string_view, std::uint32_t> exact_ids_;
   std::unordered_map<std::string_view, std::uint32_t, FoldedHash, FoldedEqual> folded_ids_;

@@ -53,6 +53,12 @@ std::size_t WellFormednessCheck::OffsetOf(const char* pointer) const {
   return OffsetIn(text_, pointer, 0);
 }
 
+std::size_t WellFormednessCheck::ReadableFrom(const char* pointer) const {
+  // The buffer holds a terminating zero past the text.
+  const std::size_t offset = OffsetIn(text_, pointer, text_.size() + 1);
+  return offset > text_.size() ? 0 : text_.size() + 1 - offset;
+}
+
 void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view text,
                               SourceEncoding detected, NamespaceIndex& index) {
   text_ = text;
@@ -111,7 +117,9 @@ void WellFormednessCheck::WalkElement(pugi::xml_node root) {
   OpenElement(root);
   // The parser's own traversal: one call per node instead of one per step through the tree.
   fault_.reset();
+  visited_ = 0;
   root.traverse(*this);
+  index_->CountSteps(visited_);
   if (fault_) {
     throw *fault_;
   }
@@ -121,7 +129,7 @@ void WellFormednessCheck::WalkElement(pugi::xml_node root) {
 }
 
 bool WellFormednessCheck::for_each(pugi::xml_node& node) {
-  index_->CountSteps(1);
+  ++visited_;
   try {
     const pugi::xml_node_type type = node.type();
     if (type == pugi::node_element) {
@@ -206,11 +214,16 @@ void WellFormednessCheck::DecodeText(const char* value, ValueKind kind) {
 
 void WellFormednessCheck::OpenElement(pugi::xml_node element) {
   const char* const name_text = element.name();
-  const NameShape shape = MeasureName(name_text);
-  if (!shape.qualified) {
-    throw XmlFault{kElementNameReason, OffsetOf(name_text)};
+  std::string_view element_prefix;
+  if (!IsPlainName(name_text)) {
+    const NameShape shape = MeasureName(name_text, ReadableFrom(name_text));
+    if (!shape.qualified) {
+      throw XmlFault{kElementNameReason, OffsetOf(name_text)};
+    }
+    if (shape.colon != std::string_view::npos) {
+      element_prefix = std::string_view(name_text, shape.colon);
+    }
   }
-  const std::string_view name(name_text, shape.length);
   bool prefixed = false;
   bool scoped = false;
   std::size_t attribute_count = 0;
@@ -222,7 +235,7 @@ void WellFormednessCheck::OpenElement(pugi::xml_node element) {
     ++attribute_count;
     index_->CountSteps(1);
     const char* const attribute_text = attribute.name();
-    const NameShape attribute_shape = MeasureName(attribute_text);
+    const NameShape attribute_shape = MeasureName(attribute_text, ReadableFrom(attribute_text));
     if (!attribute_shape.qualified) {
       throw XmlFault{kAttributeNameReason, OffsetOf(attribute_text)};
     }
@@ -246,12 +259,11 @@ void WellFormednessCheck::OpenElement(pugi::xml_node element) {
     }
     attributes_.push_back({attribute_name, {kNoNamespace, attribute_name}});
   }
-  const std::optional<std::uint32_t> uri = scope_.Resolve(
-      shape.colon == std::string_view::npos ? std::string_view() : name.substr(0, shape.colon));
-  if (!uri) {
+  const std::uint32_t uri = scope_.Resolve(element_prefix);
+  if (uri == NamespaceScope::kUndeclared) {
     throw XmlFault{kUnboundPrefixReason, OffsetOf(name_text)};
   }
-  const std::uint32_t folded = scope_.Folded(*uri);
+  const std::uint32_t folded = scope_.Folded(uri);
   const std::uint32_t parent =
       open_elements_.empty() ? kNoNamespace : open_elements_.back().namespace_id;
   if (folded != parent) {
@@ -264,11 +276,11 @@ void WellFormednessCheck::OpenElement(pugi::xml_node element) {
       if (prefix.empty() || prefix == "xmlns") {
         continue;
       }
-      const std::optional<std::uint32_t> attribute_uri = scope_.Resolve(prefix);
-      if (!attribute_uri) {
+      const std::uint32_t attribute_uri = scope_.Resolve(prefix);
+      if (attribute_uri == NamespaceScope::kUndeclared) {
         throw XmlFault{kUnboundPrefixReason, OffsetOf(entry.name.data())};
       }
-      entry.expanded = {*attribute_uri, entry.name.substr(prefix.size() + 1)};
+      entry.expanded = {attribute_uri, entry.name.substr(prefix.size() + 1)};
     }
   }
   if (attribute_count > 1) {

@@ -56,6 +56,8 @@ class WellFormednessCheck : private pugi::xml_tree_walker {
   void CheckComment(pugi::xml_node comment) const;
   void CheckProcessingInstruction(pugi::xml_node instruction) const;
   std::size_t OffsetOf(const char* pointer) const;
+  // How many bytes from pointer, a name in the parsed text, may be read.
+  std::size_t ReadableFrom(const char* pointer) const;
 
   std::string_view text_;
   NamespaceIndex* index_ = nullptr;
@@ -72,6 +74,8 @@ class WellFormednessCheck : private pugi::xml_tree_walker {
   // The offsets of the bytes where texts may need decoding, and the next one to come.
   std::vector<std::uint32_t> decoding_points_;
   std::size_t next_point_ = 0;
+  // The nodes that the parser's traversal has visited.
+  std::uint64_t visited_ = 0;
   // The fault that stopped the parser's traversal.
   std::optional<XmlFault> fault_;
   std::vector<Attribute> attributes_;
