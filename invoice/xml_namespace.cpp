@@ -30,16 +30,26 @@ constexpr std::size_t kKeptBuckets = 1024;
 }  // namespace
 
 void NamespaceIndex::Clear() {
-  if (recorded_.bucket_count() > kKeptBuckets) {
-    recorded_ = {};
-  } else {
-    recorded_.clear();
+  few_.clear();
+  if (many_.bucket_count() > kKeptBuckets) {
+    many_ = {};
+  } else if (!many_.empty()) {
+    many_.clear();
   }
   steps_ = 0;
 }
 
 void NamespaceIndex::Record(pugi::xml_node element, std::uint32_t id) {
-  recorded_.emplace(element.internal_object(), id);
+  if (few_.size() < kFew) {
+    few_.push_back({element.internal_object(), id});
+    return;
+  }
+  if (many_.empty()) {
+    for (const Recorded& recorded : few_) {
+      many_.emplace(recorded.element, recorded.id);
+    }
+  }
+  many_.emplace(element.internal_object(), id);
 }
 
 std::string_view PrefixOf(std::string_view qualified_name) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -31,11 +32,20 @@ class NamespaceIndex {
   // element). Elements added after the load inherit their parent's.
   std::uint32_t NamespaceOf(pugi::xml_node element, std::uint32_t parent_id) const {
     ++steps_;
-    if (recorded_.empty()) {
+    if (few_.empty()) {
       return parent_id;
     }
-    const auto found = recorded_.find(element.internal_object());
-    return found == recorded_.end() ? parent_id : found->second;
+    const void* const key = element.internal_object();
+    if (many_.empty()) {
+      for (const Recorded& recorded : few_) {
+        if (recorded.element == key) {
+          return recorded.id;
+        }
+      }
+      return parent_id;
+    }
+    const auto found = many_.find(key);
+    return found == many_.end() ? parent_id : found->second;
   }
 
   // Adds count to the elementary steps spent.
@@ -45,7 +55,14 @@ class NamespaceIndex {
   std::uint64_t Steps() const { return steps_; }
 
  private:
-  std::unordered_map<const void*, std::uint32_t> recorded_;
+  struct Recorded {
+    const void* element;
+    std::uint32_t id;
+  };
+  // Up to kFew elements are searched in a row, cheaper than hashing; beyond, all are hashed.
+  static constexpr std::size_t kFew = 16;
+  std::vector<Recorded> few_;
+  std::unordered_map<const void*, std::uint32_t> many_;
   mutable std::uint64_t steps_ = 0;
 };
 

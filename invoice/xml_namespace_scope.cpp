@@ -20,6 +20,8 @@ constexpr std::string_view kUndeclaredPrefixReason =
 // Beyond this many buckets a cleared map is dropped, so that one huge document does not make
 // every later load clear its buckets.
 constexpr std::size_t kKeptBuckets = 1024;
+// Beyond this many interned URIs, the next document starts afresh.
+constexpr std::size_t kKeptUris = 64;
 
 template <typename Map>
 void ClearMap(Map& map) {
@@ -57,13 +59,15 @@ void NamespaceScope::Reset() {
   bindings_.clear();
   frames_.clear();
   default_uri_ = kNoNamespace;
-  // Most documents declare a URI or two: forgetting them must not cost the maps' allocations.
-  if (!folded_of_.empty() && exact_ids_.size() == 1 && prefixes_.empty()) {
+  if (!prefixes_.empty()) {
+    ClearMap(prefixes_);
+  }
+  if (!folded_of_.empty() && exact_ids_.size() <= kKeptUris) {
     return;
   }
   ClearMap(exact_ids_);
   ClearMap(folded_ids_);
-  ClearMap(prefixes_);
+  uris_.clear();
   folded_of_.assign(1, kNoNamespace);
   xml_uri_ = Intern(kXmlNamespaceUri);
 }
@@ -72,12 +76,14 @@ std::uint32_t NamespaceScope::Intern(std::string_view uri) {
   if (uri.empty()) {
     return kNoNamespace;
   }
-  const auto next = static_cast<std::uint32_t>(folded_of_.size());
-  const auto [exact, added] = exact_ids_.try_emplace(uri, next);
-  if (added) {
-    folded_of_.push_back(folded_ids_.try_emplace(uri, next).first->second);
+  if (const auto found = exact_ids_.find(uri); found != exact_ids_.end()) {
+    return found->second;
   }
-  return exact->second;
+  const std::string_view kept = uris_.emplace_back(uri);
+  const auto id = static_cast<std::uint32_t>(folded_of_.size());
+  exact_ids_.emplace(kept, id);
+  folded_of_.push_back(folded_ids_.try_emplace(kept, id).first->second);
+  return id;
 }
 
 void NamespaceScope::Open() {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -10,13 +12,15 @@ namespace invoice {
 
 // The namespace declarations in scope while a document's elements are walked in document order,
 // with every URI interned: equal URIs get one id (exact, for attribute uniqueness) and URIs equal
-// ignoring ASCII case one folded id (for lookups). Views must outlive the walk. Every operation
-// costs a constant, plus the URI's length when it is declared.
+// ignoring ASCII case one folded id (for lookups). Prefix views must outlive the walk; URIs are
+// copied, and kept from document to document (the same few recur), so that ids stay the same.
+// Every operation costs a constant, plus the URI's length when it is declared.
 class NamespaceScope {
  public:
   NamespaceScope();
 
-  // Forgets every declaration and URI; only the prefix "xml" stays bound.
+  // Forgets every declaration (and the URIs, when many have gathered); only the prefix "xml"
+  // stays bound.
   void Reset();
 
   // Opens the scope of an element, before its declarations.
@@ -60,6 +64,8 @@ class NamespaceScope {
   std::uint32_t Intern(std::string_view uri);
   std::uint32_t ResolvePrefix(std::string_view prefix) const;
 
+  // The interned URIs; a deque, so that the views of the maps stay valid as it grows.
+  std::deque<std::string> uris_;
   std::unordered_map<std::string_view, std::uint32_t> exact_ids_;
   std::unordered_map<std::string_view, std::uint32_t, FoldedHash, FoldedEqual> folded_ids_;
   std::vector<std::uint32_t> folded_of_;
