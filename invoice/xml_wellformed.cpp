@@ -139,8 +139,10 @@ bool WellFormednessCheck::for_each(pugi::xml_node& node) {
       while (open_elements_.size() > open) {
         CloseElement();
       }
+      OpenElement(node);
+    } else {
+      VisitNode(node, type);
     }
-    VisitNode(node, type);
     return true;
   } catch (const XmlFault& fault) {
     fault_ = fault;
@@ -227,11 +229,9 @@ void WellFormednessCheck::OpenElement(pugi::xml_node element) {
   bool prefixed = false;
   bool scoped = false;
   std::size_t attribute_count = 0;
-  pugi::xml_attribute attribute = element.first_attribute();
-  if (attribute) {
-    attributes_.clear();
-  }
-  for (; attribute; attribute = attribute.next_attribute()) {
+  attributes_.clear();
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
     ++attribute_count;
     index_->CountSteps(1);
     const char* const attribute_text = attribute.name();
