@@ -216,6 +216,24 @@ void WellFormednessCheck::DecodeText(const char* value, ValueKind kind) {
 
 void WellFormednessCheck::OpenElement(pugi::xml_node element) {
   const char* const name_text = element.name();
+  const pugi::xml_attribute first_attribute = element.first_attribute();
+  // Most elements: a name without prefix and no attributes, in the default namespace in scope.
+  if (!first_attribute && IsPlainName(name_text) && !open_elements_.empty()) {
+    const std::uint32_t folded = scope_.Folded(scope_.Resolve({}));
+    if (folded != open_elements_.back().namespace_id) {
+      index_->Record(element, folded);
+    }
+    open_elements_.push_back({folded, false});
+    if (next_point_ < decoding_points_.size()) {
+      DecodeText(element.value(), ValueKind::kText);
+    }
+    return;
+  }
+  OpenAnyElement(element, name_text, first_attribute);
+}
+
+void WellFormednessCheck::OpenAnyElement(pugi::xml_node element, const char* name_text,
+                                         pugi::xml_attribute first_attribute) {
   std::string_view element_prefix;
   if (!IsPlainName(name_text)) {
     const NameShape shape = MeasureName(name_text, ReadableFrom(name_text));
@@ -230,7 +248,7 @@ void WellFormednessCheck::OpenElement(pugi::xml_node element) {
   bool scoped = false;
   std::size_t attribute_count = 0;
   attributes_.clear();
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+  for (pugi::xml_attribute attribute = first_attribute; attribute;
        attribute = attribute.next_attribute()) {
     ++attribute_count;
     index_->CountSteps(1);

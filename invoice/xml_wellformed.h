@@ -49,6 +49,8 @@ class WellFormednessCheck : private pugi::xml_tree_walker {
   bool for_each(pugi::xml_node& node) override;
   void VisitNode(pugi::xml_node node, pugi::xml_node_type type);
   void OpenElement(pugi::xml_node element);
+  void OpenAnyElement(pugi::xml_node element, const char* name_text,
+                      pugi::xml_attribute first_attribute);
   void CloseElement();
   void CheckUniqueAttributes();
   void Decode(const char* value, ValueKind kind);
