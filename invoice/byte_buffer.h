@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,20 @@ class ByteBuffer {
   char* Data() { return data_.get(); }
   std::size_t Size() const { return size_; }
   std::string_view View() const { return {data_.get(), size_}; }
+
+  // Writes a zero byte just past the first Size() bytes, which stay as they are (the storage grows
+  // when it must); Size() does not change. For parsers that want a terminated text.
+  void AppendTerminatingZero() {
+    if (size_ == capacity_) {
+      auto grown = std::make_unique_for_overwrite<char[]>(size_ + 1);
+      if (size_ > 0) {
+        std::memcpy(grown.get(), data_.get(), size_);
+      }
+      data_ = std::move(grown);
+      capacity_ = size_ + 1;
+    }
+    data_[size_] = '\0';
+  }
 
   // Exchanges storage with other, without copying or allocating.
   void Swap(ByteBuffer& other) noexcept {

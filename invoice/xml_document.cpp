@@ -6,24 +6,28 @@
 #include "invoice/byte_buffer.h"
 #include "invoice/read_only_file.h"
 #include "invoice/xml_encoding.h"
+#include "invoice/xml_fault.h"
 #include "invoice/xml_load_error.h"
-#include "invoice/xml_references.h"
+#include "invoice/xml_namespace.h"
+#include "invoice/xml_wellformed.h"
 #include "sheet/error.h"
 
 namespace invoice {
 namespace {
 
-// Comments and processing instructions stay in the tree so that a value holding one is not read
-// as plain text. No DOCTYPE processing: only the predefined and numeric references are expanded;
-// the declaration itself is kept as a node so that readers can tell it was there.
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+// The parser only cuts the text into nodes, in place: references, line ends and attribute
+// whitespace are left to the well-formedness walk, which must see values as written to tell
+// "&amp;nbsp;" from "&nbsp;" or "&lt;" from "<". Comments and processing instructions stay in the
+// tree so that a value holding one is not read as plain text; the DOCTYPE is kept as a node so
+// that readers can tell it was there, never processed. As a fragment, text outside the root
+// element stays in the tree, where the walk refuses it. An element's first text is its value, not
+// a node of its own: half the nodes to build and to walk.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi |
+                                   pugi::parse_doctype | pugi::parse_declaration |
+                                   pugi::parse_fragment | pugi::parse_embed_pcdata;
 
 constexpr std::string_view kInvalidCharacterReason =
     "O arquivo contém um caractere inválido para XML ou para a sua codificação.";
-constexpr std::string_view kInvalidReferenceReason =
-    "O arquivo contém uma referência a um caractere que o XML não permite.";
-constexpr std::string_view kSecondRootReason = "O documento tem mais de um elemento raiz.";
 
 std::string_view ParseFailureReason(pugi::xml_parse_status status) {
   switch (status) {
@@ -56,17 +60,28 @@ std::string_view ParseFailureReason(pugi::xml_parse_status status) {
   }
 }
 
-pugi::xml_node SecondRootElement(const pugi::xml_document& tree) {
-  bool seen_first = false;
-  for (pugi::xml_node node : tree.children()) {
-    if (node.type() == pugi::node_element) {
-      if (seen_first) {
-        return node;
-      }
-      seen_first = true;
-    }
+// Where to report a parse failure. The parser reports a comment, CDATA section or processing
+// instruction that is never closed at the last byte of the text, where nothing shows; the fault
+// lies at its opener.
+std::size_t FaultOffset(const pugi::xml_parse_result& result, std::string_view text) {
+  const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+  std::string_view opener;
+  switch (result.status) {
+    case pugi::status_bad_comment:
+      opener = "<!--";
+      break;
+    case pugi::status_bad_cdata:
+      opener = "<![CDATA[";
+      break;
+    case pugi::status_bad_pi:
+      opener = "<?";
+      break;
+    default:
+      return offset;
   }
-  return {};
+  const bool at_end = offset + 1 >= text.size();
+  const std::size_t start = at_end ? text.rfind(opener) : std::string_view::npos;
+  return start == std::string_view::npos ? offset : start;
 }
 
 }  // namespace
@@ -77,18 +92,22 @@ struct XmlDocument::State {
   ByteBuffer text;
   // The file's bytes while they are converted to UTF-8.
   ByteBuffer raw;
+  WellFormednessCheck check;
+  NamespaceIndex namespaces;
 
-  void ReadAsUtf8(const ReadOnlyFile& file) {
+  SourceEncoding ReadAsUtf8(const ReadOnlyFile& file) {
     file.ReadAll(text);
     const SourceEncoding encoding = DetectEncoding(text.View());
     if (encoding != SourceEncoding::kUtf8) {
       text.Swap(raw);
       ConvertToUtf8(raw.View(), encoding, text);
     }
+    return encoding;
   }
 
   [[noreturn]] void FailAt(const ReadOnlyFile& file, std::string_view reason, std::size_t offset) {
     tree.reset();
+    namespaces.Clear();
     // Parsing rewrites the buffer in place; the message quotes the source as it is on disk.
     ReadAsUtf8(file);
     throw sheet::Error(LoadErrorMessage(reason, text.View(), offset));
@@ -103,27 +122,25 @@ void XmlDocument::Load(const std::string& path) {
   State& state = *state_;
   // First, because the old tree points into the buffer that the new file is read into.
   state.tree.reset();
+  state.namespaces.Clear();
   const ReadOnlyFile file(path);
-  state.ReadAsUtf8(file);
+  const SourceEncoding encoding = state.ReadAsUtf8(file);
   const std::size_t invalid = FindInvalidXmlChar(state.text.View());
   if (invalid != std::string_view::npos) {
     throw sheet::Error(LoadErrorMessage(kInvalidCharacterReason, state.text.View(), invalid));
   }
-  // The parser would expand "&#1;" or "&#0;" into a value, where no such character may stand.
-  const std::size_t reference = FindInvalidCharacterReference(state.text.View());
-  if (reference != std::string_view::npos) {
-    throw sheet::Error(LoadErrorMessage(kInvalidReferenceReason, state.text.View(), reference));
-  }
+  // The parser takes the last byte of its buffer for its own terminator; a zero of ours keeps
+  // every byte of the text, and the text holds no zero of its own (it is no XML character).
+  state.text.AppendTerminatingZero();
   const pugi::xml_parse_result result = state.tree.load_buffer_inplace(
-      state.text.Data(), state.text.Size(), kParseOptions, pugi::encoding_utf8);
+      state.text.Data(), state.text.Size() + 1, kParseOptions, pugi::encoding_utf8);
   if (!result) {
-    state.FailAt(file, ParseFailureReason(result.status),
-                 static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)));
+    state.FailAt(file, ParseFailureReason(result.status), FaultOffset(result, state.text.View()));
   }
-  // The parser accepts a second root element, which well-formed XML does not.
-  if (const pugi::xml_node second = SecondRootElement(state.tree)) {
-    state.FailAt(file, kSecondRootReason,
-                 static_cast<std::size_t>(std::max<std::ptrdiff_t>(second.offset_debug(), 0)));
+  try {
+    state.check.Run(state.tree, state.text.View(), encoding, state.namespaces);
+  } catch (const XmlFault& fault) {
+    state.FailAt(file, fault.reason, fault.offset);
   }
 }
 
@@ -137,7 +154,15 @@ bool XmlDocument::HasDocumentTypeDeclaration() const {
 }
 
 XmlElement XmlDocument::DocumentElement() const {
-  return XmlElement(state_->tree.document_element());
+  const pugi::xml_node root = state_->tree.document_element();
+  if (!root) {
+    return {};
+  }
+  return XmlElement(root, &state_->namespaces, state_->namespaces.NamespaceOf(root, kNoNamespace));
+}
+
+std::uint64_t XmlDocument::WorkSteps() const {
+  return state_->namespaces.Steps();
 }
 
 }  // namespace invoice

@@ -1,8 +1,9 @@
+#include "invoice/xml_element.h"
+
 #include <algorithm>
 #include <new>
 #include <string>
 
-#include "invoice/xml_document.h"
 #include "invoice/xml_namespace.h"
 #include "sheet/error.h"
 
@@ -33,25 +34,39 @@ bool NameMatches(const char* qualified_name, std::string_view name) {
   return false;
 }
 
-pugi::xml_node FirstMatchingChild(pugi::xml_node parent, std::string_view name) {
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    // Names first: most siblings fail there, and processing instructions have names too.
-    if (NameMatches(child.name(), name) && child.type() == pugi::node_element &&
-        SharesParentNamespace(parent, child)) {
-      return child;
-    }
-  }
-  return {};
+}  // namespace
+
+XmlElement XmlElement::HandleOfChild(pugi::xml_node child) const {
+  return XmlElement(child, namespaces_, namespaces_->NamespaceOf(child, namespace_id_));
 }
 
-}  // namespace
+XmlElement XmlElement::FirstMatchingChild(std::string_view name) const {
+  std::uint64_t visited = 0;
+  XmlElement found;
+  for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+    ++visited;
+    // Names first: most siblings fail there, and processing instructions have names too.
+    if (!NameMatches(child.name(), name) || child.type() != pugi::node_element) {
+      continue;
+    }
+    // The child's namespace is looked up, never resolved: a constant cost per candidate however
+    // many declarations and however long the URIs are.
+    const XmlElement candidate = HandleOfChild(child);
+    if (namespace_id_ == kNoNamespace || candidate.namespace_id_ == namespace_id_) {
+      found = candidate;
+      break;
+    }
+  }
+  namespaces_->CountSteps(visited);
+  return found;
+}
 
 XmlElement XmlElement::ChildByName(std::string_view name) {
   if (Empty()) {
     return {};
   }
-  if (pugi::xml_node found = FirstMatchingChild(node_, name)) {
-    return XmlElement(found);
+  if (const XmlElement found = FirstMatchingChild(name)) {
+    return found;
   }
   // The parent's prefix puts the new element in the parent's namespace, so that a second lookup
   // of the same name finds it. It exists only in the in-memory tree.
@@ -65,7 +80,7 @@ XmlElement XmlElement::ChildByName(std::string_view name) {
   if (!created) {
     throw std::bad_alloc();
   }
-  return XmlElement(created);
+  return XmlElement(created, namespaces_, namespace_id_);
 }
 
 void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
@@ -75,25 +90,31 @@ void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
     return;
   }
   std::size_t unmatched = names.size();
+  std::uint64_t visited = 0;
   // Documents list such children in a fixed order, so the name after the last match is tried
   // first and most children cost one comparison.
   std::size_t expected = 0;
   for (pugi::xml_node child = node_.first_child(); child && unmatched > 0;
        child = child.next_sibling()) {
+    ++visited;
     if (child.type() != pugi::node_element) {
       continue;
     }
     for (std::size_t k = 0; k < names.size(); ++k) {
       const std::size_t i = (expected + k) % names.size();
-      if (found[i].Empty() && NameMatches(child.name(), names[i]) &&
-          SharesParentNamespace(node_, child)) {
-        found[i] = XmlElement(child);
+      if (!found[i].Empty() || !NameMatches(child.name(), names[i])) {
+        continue;
+      }
+      const XmlElement candidate = HandleOfChild(child);
+      if (namespace_id_ == kNoNamespace || candidate.namespace_id_ == namespace_id_) {
+        found[i] = candidate;
         --unmatched;
         expected = i + 1;
         break;
       }
     }
   }
+  namespaces_->CountSteps(visited);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (found[i].Empty()) {
       found[i] = ChildByName(names[i]);
@@ -102,13 +123,22 @@ void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
 }
 
 XmlElement XmlElement::FindChildByName(std::string_view name) const {
-  return XmlElement(FirstMatchingChild(node_, name));
+  return Empty() ? XmlElement() : FirstMatchingChild(name);
 }
 
 std::string_view XmlElement::Text() const {
+  // The element's first text, when it comes before any other child, is held as its value.
+  const char* const embedded_text = node_.value();
   const pugi::xml_node child = node_.first_child();
-  if (!child) {
+  if (*embedded_text != '\0' && !child) {
+    return embedded_text;
+  }
+  if (!child && *embedded_text == '\0') {
     return {};
+  }
+  if (*embedded_text != '\0') {
+    throw sheet::Error("Element \"" + std::string(QualifiedName()) +
+                      "\" does not contain a single text node");
   }
   const bool is_text = child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
   if (is_text && !child.next_sibling()) {

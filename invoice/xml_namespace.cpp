@@ -2,12 +2,8 @@
 
 #include <cstddef>
 
-#include "invoice/ascii.h"
-
 namespace invoice {
 namespace {
-
-constexpr std::string_view kXmlNamespaceUri = "http://www.w3.org/XML/1998/namespace";
 
 bool IsDeclarationOf(const char* attribute_name_text, std::string_view prefix) {
   constexpr std::string_view kXmlns = "xmlns";
@@ -27,21 +23,38 @@ bool IsDeclarationOf(const char* attribute_name_text, std::string_view prefix) {
          attribute_name.substr(1) == prefix;
 }
 
+// Beyond this many buckets a cleared map is dropped, so that one huge document does not make
+// every later load clear its buckets.
+constexpr std::size_t kKeptBuckets = 1024;
+
 }  // namespace
+
+void NamespaceIndex::Clear() {
+  few_.clear();
+  if (many_.bucket_count() > kKeptBuckets) {
+    many_ = {};
+  } else if (!many_.empty()) {
+    many_.clear();
+  }
+  steps_ = 0;
+}
+
+void NamespaceIndex::Record(pugi::xml_node element, std::uint32_t id) {
+  if (few_.size() < kFew) {
+    few_.push_back({element.internal_object(), id});
+    return;
+  }
+  if (many_.empty()) {
+    for (const Recorded& recorded : few_) {
+      many_.emplace(recorded.element, recorded.id);
+    }
+  }
+  many_.emplace(element.internal_object(), id);
+}
 
 std::string_view PrefixOf(std::string_view qualified_name) {
   const std::size_t colon = qualified_name.find(':');
   return colon == std::string_view::npos ? std::string_view() : qualified_name.substr(0, colon);
-}
-
-bool DeclaresPrefix(pugi::xml_node element, std::string_view prefix) {
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-       attribute = attribute.next_attribute()) {
-    if (IsDeclarationOf(attribute.name(), prefix)) {
-      return true;
-    }
-  }
-  return false;
 }
 
 std::string_view ResolveNamespaceUri(pugi::xml_node element, std::string_view prefix) {
@@ -57,19 +70,6 @@ std::string_view ResolveNamespaceUri(pugi::xml_node element, std::string_view pr
     }
   }
   return {};
-}
-
-bool SharesParentNamespace(pugi::xml_node parent, pugi::xml_node child) {
-  const std::string_view parent_prefix = PrefixOf(parent.name());
-  const std::string_view child_prefix = PrefixOf(child.name());
-  // The usual case: the same prefix (or none) and no declaration of it on the child resolves
-  // through the very same ancestors, so nothing needs resolving.
-  if (child_prefix == parent_prefix && !DeclaresPrefix(child, child_prefix)) {
-    return true;
-  }
-  const std::string_view parent_uri = ResolveNamespaceUri(parent, parent_prefix);
-  return parent_uri.empty() ||
-         EqualsIgnoringAsciiCase(ResolveNamespaceUri(child, child_prefix), parent_uri);
 }
 
 }  // namespace invoice

@@ -1,11 +1,25 @@
 #include "invoice/xml_references.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "invoice/xml_names.h"
 
 namespace invoice {
 namespace {
 
 constexpr std::uint32_t kBeyondUnicode = 0x110000;
+
+constexpr std::string_view kMalformedReason =
+    "Referência malformada: um \"&\" que não inicia uma referência (escreva \"&amp;\").";
+constexpr std::string_view kUndeclaredReason =
+    "Referência a uma entidade não declarada (só &amp; &lt; &gt; &quot; &apos; existem).";
+constexpr std::string_view kForbiddenReferenceReason =
+    "O arquivo contém uma referência a um caractere que o XML não permite.";
+constexpr std::string_view kCdataEndReason = "O texto contém \"]]>\", que só fecha seções CDATA.";
+constexpr std::string_view kLessThanReason = "Valor de atributo com \"<\" (escreva \"&lt;\").";
 
 bool IsXmlCharacter(std::uint32_t code_point) {
   return code_point == 0x9 || code_point == 0xA || code_point == 0xD ||
@@ -27,85 +41,183 @@ int DigitValue(char c, bool hexadecimal) {
   return -1;
 }
 
-// True when reference (starting at "&#") is a complete numeric reference naming a character that
-// XML forbids. An incomplete one is left to the parser, which keeps it as text.
-bool NamesForbiddenCharacter(std::string_view reference) {
+char* AppendUtf8(char* out, std::uint32_t code_point) {
+  if (code_point < 0x80) {
+    *out++ = static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (code_point >> 6));
+    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (code_point >> 12));
+    *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (code_point >> 18));
+    *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+  return out;
+}
+
+// Decodes the character reference at source ("&#..."), writing its character at out. Yields the
+// reference's length, or 0 with reason set when it is malformed or names a forbidden character.
+std::size_t DecodeCharacterReference(const char* source, char*& out, std::string_view& reason) {
   std::size_t i = 2;
-  const bool hexadecimal = i < reference.size() && reference[i] == 'x';
+  const bool hexadecimal = source[i] == 'x';
   if (hexadecimal) {
     ++i;
   }
   const std::uint32_t base = hexadecimal ? 16 : 10;
-  std::uint32_t code_point = 0;
   const std::size_t first_digit = i;
-  for (; i < reference.size(); ++i) {
-    const int digit = DigitValue(reference[i], hexadecimal);
-    if (digit < 0) {
-      break;
-    }
+  std::uint32_t code_point = 0;
+  for (int digit = DigitValue(source[i], hexadecimal); digit >= 0;
+       digit = DigitValue(source[++i], hexadecimal)) {
     // Saturates: any longer number is beyond Unicode all the same.
     code_point = code_point >= kBeyondUnicode
                      ? kBeyondUnicode
                      : code_point * base + static_cast<std::uint32_t>(digit);
   }
-  const bool complete = i > first_digit && i < reference.size() && reference[i] == ';';
-  return complete && !IsXmlCharacter(code_point);
+  if (i == first_digit || source[i] != ';') {
+    reason = kMalformedReason;
+    return 0;
+  }
+  if (!IsXmlCharacter(code_point)) {
+    reason = kForbiddenReferenceReason;
+    return 0;
+  }
+  out = AppendUtf8(out, code_point);
+  return i + 1;
 }
 
-// Where the markup that starts at source[position] ("<!--", "<![CDATA[", "<?") ends, when it is
-// one whose content is literal text; position itself otherwise.
-std::size_t SkipLiteralMarkup(std::string_view source, std::size_t position) {
-  struct Literal {
-    std::string_view open, close;
-  };
-  for (const Literal literal :
-       {Literal{"<!--", "-->"}, Literal{"<![CDATA[", "]]>"}, Literal{"<?", "?>"}}) {
-    if (source.substr(position).starts_with(literal.open)) {
-      const std::size_t close = source.find(literal.close, position + literal.open.size());
-      return close == std::string_view::npos ? source.size() : close + literal.close.size();
-    }
+char PredefinedEntity(std::string_view name) {
+  if (name == "lt") {
+    return '<';
   }
-  return position;
+  if (name == "gt") {
+    return '>';
+  }
+  if (name == "amp") {
+    return '&';
+  }
+  if (name == "quot") {
+    return '"';
+  }
+  if (name == "apos") {
+    return '\'';
+  }
+  return '\0';
+}
+
+// Decodes the reference at source (an "&"), writing its expansion at out; as
+// DecodeCharacterReference for the result.
+std::size_t DecodeReference(const char* source, char*& out, bool keep_unknown_entities,
+                            std::string_view& reason) {
+  if (source[1] == '#') {
+    return DecodeCharacterReference(source, out, reason);
+  }
+  // The value is zero-terminated, so the name stops there at the latest.
+  const std::string_view rest(source + 1);
+  const std::size_t name_length = NameLength(rest);
+  if (name_length == 0 || name_length >= rest.size() || rest[name_length] != ';') {
+    reason = kMalformedReason;
+    return 0;
+  }
+  const std::size_t length = name_length + 2;
+  if (const char expansion = PredefinedEntity(rest.substr(0, name_length))) {
+    *out++ = expansion;
+  } else if (keep_unknown_entities) {
+    for (std::size_t i = 0; i < length; ++i) {
+      *out++ = source[i];
+    }
+  } else {
+    reason = kUndeclaredReason;
+    return 0;
+  }
+  return length;
+}
+
+// True for the bytes that make a value need more than a copy.
+bool IsSpecial(char c, ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kText:
+      return c == '&' || c == '\r' || c == ']';
+    case ValueKind::kAttribute:
+      return c == '&' || c == '\r' || c == '\n' || c == '\t' || c == '<';
+    case ValueKind::kCdata:
+      return c == '\r';
+  }
+  return false;
 }
 
 }  // namespace
 
-std::size_t FindInvalidCharacterReference(std::string_view source) {
-  // Almost no invoice has a numeric reference at all: one quick search settles those.
-  if (source.find("&#") == std::string_view::npos) {
-    return std::string_view::npos;
+void FindDecodingPoints(std::string_view text, std::vector<std::uint32_t>& points) {
+  points.clear();
+  // Each kind of byte with the library's fast search, then the sorted lists merged: most
+  // documents hold none or a few of them.
+  std::size_t kinds_end[3] = {0, 0, 0};
+  std::size_t kind = 0;
+  for (char wanted : {'&', '\r', ']'}) {
+    for (const char* at = text.data(); at != nullptr && at < text.data() + text.size();) {
+      const auto* found = static_cast<const char*>(
+          std::memchr(at, wanted, static_cast<std::size_t>(text.data() + text.size() - at)));
+      if (found == nullptr) {
+        break;
+      }
+      points.push_back(static_cast<std::uint32_t>(found - text.data()));
+      at = found + 1;
+    }
+    kinds_end[kind++] = points.size();
   }
-  // Walks the markup as the parser does: text, tags whose quoted attribute values may hold
-  // anything (a "<!--" too), and the literal sections passed over whole.
-  bool in_tag = false;
-  char quote = '\0';
-  for (std::size_t position = 0; position < source.size(); ++position) {
-    const char c = source[position];
-    if (c == '&') {
-      if ((!in_tag || quote != '\0') && source.substr(position).starts_with("&#") &&
-          NamesForbiddenCharacter(source.substr(position))) {
-        return position;
+  if (kinds_end[0] != 0 && kinds_end[0] != points.size()) {
+    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kinds_end[0]),
+                       points.begin() + static_cast<std::ptrdiff_t>(kinds_end[1]));
+  }
+  if (kinds_end[1] != 0 && kinds_end[1] != points.size()) {
+    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kinds_end[1]),
+                       points.end());
+  }
+}
+
+std::optional<XmlFault> DecodeValueInPlace(char* value, ValueKind kind,
+                                           bool keep_unknown_entities) {
+  const char* source = value;
+  // Most values (numbers, codes, names) hold nothing to decode: find the first byte that matters.
+  while (*source != '\0' && !IsSpecial(*source, kind)) {
+    ++source;
+  }
+  char* out = value + (source - value);
+  const char space = kind == ValueKind::kAttribute ? ' ' : '\n';
+  while (*source != '\0') {
+    const char c = *source;
+    if (c == '\r') {
+      *out++ = space;
+      source += source[1] == '\n' ? 2 : 1;
+    } else if (kind == ValueKind::kCdata) {
+      *out++ = *source++;
+    } else if (c == '&') {
+      std::string_view reason;
+      const std::size_t length = DecodeReference(source, out, keep_unknown_entities, reason);
+      if (length == 0) {
+        return XmlFault{reason, static_cast<std::size_t>(source - value)};
       }
-    } else if (quote != '\0') {
-      if (c == quote) {
-        quote = '\0';
-      }
-    } else if (in_tag) {
-      if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '>') {
-        in_tag = false;
-      }
-    } else if (c == '<') {
-      const std::size_t after = SkipLiteralMarkup(source, position);
-      if (after == position) {
-        in_tag = true;
-      } else {
-        position = after - 1;
-      }
+      source += length;
+    } else if (kind == ValueKind::kAttribute && (c == '\n' || c == '\t')) {
+      *out++ = ' ';
+      ++source;
+    } else if (kind == ValueKind::kAttribute && c == '<') {
+      return XmlFault{kLessThanReason, static_cast<std::size_t>(source - value)};
+    } else if (kind == ValueKind::kText && c == ']' && source[1] == ']' && source[2] == '>') {
+      return XmlFault{kCdataEndReason, static_cast<std::size_t>(source - value)};
+    } else {
+      *out++ = *source++;
     }
   }
-  return std::string_view::npos;
+  if (out != source) {
+    *out = '\0';
+  }
+  return std::nullopt;
 }
 
 }  // namespace invoice

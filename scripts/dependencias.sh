@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config git
   qt6-base-dev libgl-dev
   libpugixml-dev
+  libexpat1-dev
   libxlsxwriter-dev zlib1g-dev
   libgtest-dev
   python3 python3-openpyxl

@@ -107,8 +107,13 @@ const std::vector<HostileEntry> kEntries = {
      [](const TempFolder& f) { WriteEntry(f, InvoiceNamed("2", std::string("A\0B", 3))); },
      kInvalidCharacter},
     {"Utf16WithoutByteOrderMark",
-     [](const TempFolder& f) { WriteEntry(f, Utf16Le(InvoiceNamed("2", "Empresa UTF-16"))); }, "",
-     "Empresa UTF-16"},
+     [](const TempFolder& f) {
+       // Declared as what it is: a declaration naming another encoding is a fatal error.
+       std::string xml = InvoiceNamed("2", "Empresa UTF-16");
+       xml.replace(xml.find("UTF-8"), 5, "UTF-16");
+       WriteEntry(f, Utf16Le(xml));
+     },
+     "", "Empresa UTF-16"},
     {"Utf16WithoutByteOrderMarkAfterALineBreak",
      [](const TempFolder& f) {
        WriteEntry(f, Utf16Le("\n" + WithoutDeclaration(InvoiceNamed("2", "x"))));
