@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs, as root on Debian 12, every package that building, running and testing need.
+# Installs, as root on Debian 12, every package that building, packing, running and testing need.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,7 @@ packages=(
   python3 python3-openpyxl
   locales
   xvfb xauth
+  dpkg-dev debootstrap desktop-file-utils man-db
 )
 
 missing=()
