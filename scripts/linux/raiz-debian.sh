@@ -150,9 +150,9 @@ prepare() {
     # Keyrings that a source names and the new root lacks (another vendor's archive).
     grep -oiE 'signed-by[:=][[:space:]]*[^] ,]+' "$f" | sed -E 's/^[^:=]*[:=][[:space:]]*//' |
       while read -r key; do
-        case "$key" in
-          /*) [ -f "$key" ] && [ ! -e "$target$key" ] && install -D -m 644 "$key" "$target$key" ;;
-        esac
+        if [[ "$key" == /* && -f "$key" && ! -e "$target$key" ]]; then
+          install -D -m 644 "$key" "$target$key"
+        fi
       done
   done < <(source_files)
   while read -r f; do
