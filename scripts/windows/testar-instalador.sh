@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The setup program as a user meets it, in a new wine prefix: a silent installation for the current
-# user and then one for all users; after each, the installed files, the entry in the list of
+# user, one for all users and one into a folder of the user's choice; after each, the installed files, the entry in the list of
 # programs, the Start-menu shortcut when there is a window, and the installed batch command over
 # the sample invoices; then the entry's own silent uninstall command, after which the prefix's
 # drive holds exactly what it held before.
@@ -134,9 +134,12 @@ echo "prefixo novo: $((SECONDS - start)) s"
 
 check_mode "usuario" "" HKCU HKLM "$(windows_variable LOCALAPPDATA)\\Programs\\Extrair XML"
 check_mode "todos" /AllUsers HKLM HKCU "$(windows_variable ProgramW6432)\\Extrair XML"
+# The folder /D= names wins over the mode's default. (A path without spaces: wine would quote it,
+# and NSIS takes /D= unquoted only.)
+check_mode "pasta" '/D=C:\ExtrairXML' HKCU HKLM 'C:\ExtrairXML'
 
 if [ "$failures" -gt 0 ]; then
   echo "instalador: $failures falhas" >&2
   exit 1
 fi
-echo "instalador: instalado, usado e removido nos dois modos em $((SECONDS - start)) s"
+echo "instalador: instalado, usado e removido três vezes em $((SECONDS - start)) s"
