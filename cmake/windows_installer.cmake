@@ -36,6 +36,7 @@ else()
   # A tree set up without the project's scripts still builds the programs; only the setup
   # program asks for nsis.
   add_custom_target(instalador-windows
-    COMMAND ${CMAKE_COMMAND} -E echo "makensis not found: install nsis (scripts/windows/dependencias-windows.sh)"
+    COMMAND ${CMAKE_COMMAND} -E echo
+            "makensis not found: install nsis (scripts/windows/dependencias-windows.sh)"
     COMMAND ${CMAKE_COMMAND} -E false)
 endif()

@@ -45,7 +45,8 @@ access_files() {
   local f
   for f in "$apt_conf" "$apt_conf_parts"*; do
     [ -f "$f" ] || continue
-    grep -v '^[[:space:]]*\(//\|#\)' "$f" | grep -qiE 'proxy|Check-Valid-Until|Check-Date' && echo "$f"
+    grep -v '^[[:space:]]*\(//\|#\)' "$f" | grep -qiE 'proxy|Check-Valid-Until|Check-Date' &&
+      echo "$f"
   done
   return 0
 }
@@ -119,7 +120,8 @@ tarball() {
   # debootstrap mounts /proc and more inside the new root; in a mount namespace of its own they
   # vanish with it, whatever happens.
   if ! http_proxy=${http_proxy:-${apt_proxy:-}} unshare --mount --propagation private \
-    debootstrap --variant=minbase "$suite" "$staging/raiz" "$mirror" > "$staging/debootstrap.log" 2>&1; then
+    debootstrap --variant=minbase "$suite" "$staging/raiz" "$mirror" \
+    > "$staging/debootstrap.log" 2>&1; then
     tail -n 20 "$staging/debootstrap.log" >&2
     die "o debootstrap falhou"
   fi

@@ -58,8 +58,8 @@ if [ "${1:-}" = "--interno" ]; then
   status=0
   in_root extrair-xml-lote /tmp/notas /tmp/relatorio.xlsx > /dev/null 2>&1 || status=$?
   [ "$status" -eq 1 ] || fail "o comando instalado saiu com $status sobre as notas, esperado 1"
-  /usr/bin/python3 -c 'import sys, openpyxl; sys.exit(openpyxl.load_workbook(sys.argv[1]).worksheets[0].cell(2, 1).value is None)' \
-    "$root/tmp/relatorio.xlsx" 2> /dev/null || fail "relatório ilegível ou sem notas"
+  /usr/bin/python3 "$here/../relatorio-com-notas.py" "$root/tmp/relatorio.xlsx" ||
+    fail "relatório ilegível ou sem notas"
 
   # The window keeps running until it is closed: still up after a few seconds, it started.
   status=0

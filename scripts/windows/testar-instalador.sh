@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The setup program as a user meets it, in a new wine prefix: a silent installation for the current
-# user, one for all users and one into a folder of the user's choice; after each, the installed files, the entry in the list of
-# programs, the Start-menu shortcut when there is a window, and the installed batch command over
-# the sample invoices; then the entry's own silent uninstall command, after which the prefix's
-# drive holds exactly what it held before.
+# user, one for all users and one into a folder of the user's choice; after each, the installed
+# files, the entry in the list of programs, the Start-menu shortcut when there is a window, and
+# the installed batch command over the sample invoices; then the entry's own silent uninstall
+# command, after which the prefix's drive holds exactly what it held before.
 #
 #   testar-instalador.sh [--com-janela] SETUP.exe VERSAO PASTA_DE_NOTAS
 set -euo pipefail
@@ -17,6 +17,7 @@ fi
   echo "uso: testar-instalador.sh [--com-janela] SETUP.exe VERSAO PASTA_DE_NOTAS" >&2
   exit 2
 }
+here=$(cd "$(dirname "$0")" && pwd)
 setup=$(realpath "$1")
 version=$2
 samples=$(realpath "$3")
@@ -96,14 +97,14 @@ check_mode() {
     [ -z "$shortcuts" ] || fail "$mode: atalho sem janela: $shortcuts"
   fi
 
-  [ "$(in_wine "$folder/extrair-xml-lote.exe" --version | tr -d '\r')" = "extrair-xml-lote $version" ] ||
-    fail "$mode: --version do comando instalado"
+  [ "$(in_wine "$folder/extrair-xml-lote.exe" --version | tr -d '\r')" = \
+    "extrair-xml-lote $version" ] || fail "$mode: --version do comando instalado"
   report="$work/relatorio-$mode.xlsx"
   status=0
   in_wine "$folder/extrair-xml-lote.exe" "$samples" "$report" > /dev/null 2>&1 || status=$?
-  [ "$status" -eq 1 ] || fail "$mode: o comando instalado saiu com $status sobre as notas, esperado 1"
-  /usr/bin/python3 -c 'import sys, openpyxl; sys.exit(openpyxl.load_workbook(sys.argv[1]).worksheets[0].cell(2, 1).value is None)' \
-    "$report" 2> /dev/null || fail "$mode: relatório ilegível ou sem notas"
+  [ "$status" -eq 1 ] || fail "$mode: o comando instalado saiu com $status sobre as notas, não 1"
+  /usr/bin/python3 "$here/../relatorio-com-notas.py" "$report" ||
+    fail "$mode: relatório ilegível ou sem notas"
 
   # What the list of programs runs: "FOLDER\desinstalar.exe" /MODE /S
   quiet=${entry[QuietUninstallString]:-}
@@ -112,7 +113,8 @@ check_mode() {
   arguments=${quiet##*\" }
   [ "$uninstaller" = "$location\\desinstalar.exe" ] || fail "$mode: QuietUninstallString '$quiet'"
   # shellcheck disable=SC2086 # the entry's arguments, one word each
-  in_wine "$(winepath -u "$uninstaller")" $arguments || fail "$mode: o desinstalador terminou com $?"
+  in_wine "$(winepath -u "$uninstaller")" $arguments ||
+    fail "$mode: o desinstalador terminou com $?"
   # The uninstaller runs on from a copy of itself in the temporary folder; the key goes last.
   local waited=0
   while read_entry "$hive" && [ "$waited" -lt 60 ]; do
