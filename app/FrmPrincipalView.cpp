@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include "app/label_fit.h"
+#include "app/version.h"
 
 namespace {
 
@@ -158,6 +159,13 @@ void TFPrincipal::BuildControls() {
   statusText_ = new QLabel(Status);
   statusText_->setObjectName("StatusPanel");
   Status->addWidget(statusText_, 1);
+  // The same version as the packages and the batch command's --version, out of the text panel's
+  // way at the bar's right end.
+  auto* version = new QLabel(QStringLiteral("versão %1").arg(app::kVersion), Status);
+  version->setObjectName("StatusVersion");
+  // The panel's text is mostly leading blanks: it may yield room rather than widen the window.
+  statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  Status->addPermanentWidget(version);
   setStatusBar(Status);
 
   svArquivos = new QFileDialog(this);

@@ -31,7 +31,9 @@ add_library(GTest::gtest_main ALIAS extrair_gtest_main)
 # The Windows programs carry a manifest whose code page is UTF-8, so that the narrow paths that
 # libxlsxwriter and the C library open are read as the UTF-8 they are; the test programs get it
 # with their main.
-set(EXTRAIR_MANIFEST_FILE "${PROJECT_SOURCE_DIR}/app/windows/utf8.manifest")
+set(EXTRAIR_MANIFEST_FILE "${PROJECT_BINARY_DIR}/utf8.manifest")
+configure_file("${PROJECT_SOURCE_DIR}/app/windows/utf8.manifest.in" "${EXTRAIR_MANIFEST_FILE}"
+               @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/app/windows/utf8.rc.in" "${PROJECT_BINARY_DIR}/utf8.rc" @ONLY)
 set(EXTRAIR_WINDOWS_MANIFEST "${PROJECT_BINARY_DIR}/utf8.rc")
 target_sources(extrair_gtest_main INTERFACE ${EXTRAIR_WINDOWS_MANIFEST})

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs, as root on Debian 12, every package that building, running and testing need.
+# Installs, as root on Debian 12, every package that building, packing, running and testing need.
 set -euo pipefail
 
 packages=(
@@ -13,6 +13,7 @@ packages=(
   locales
   xvfb xauth
   qt6-translations-l10n
+  dpkg-dev debootstrap desktop-file-utils man-db
 )
 
 missing=()

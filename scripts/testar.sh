@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite twice: in the plain
 # build, and again in build-asan under AddressSanitizer and UndefinedBehaviorSanitizer, where any
-# report (a leak included) fails the test that caused it.
+# report (a leak included) fails the test that caused it; then the Windows leg and the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,3 +45,17 @@ done
 wine_down
 trap - EXIT
 echo "Windows: $((SECONDS - windows_start)) s"
+
+# The packages as users install them: the .deb into a fresh Debian 12 root, the setup program into
+# a new wine prefix; each is installed, run over the sample invoices and removed.
+packages_start=$SECONDS
+rm -rf build/cpack
+(cd build && cpack -G DEB -B "$PWD/cpack" > /dev/null)
+samples=../shared/nfe-samples
+bash scripts/linux/testar-deb.sh build/cpack/extrair-xml_*.deb "$samples"
+window=()
+[ -f build-win/app/extrair-xml.exe ] && window=(--com-janela)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)
+bash scripts/windows/testar-instalador.sh "${window[@]}" build-win/extrair-xml-setup.exe \
+  "$version" "$samples"
+echo "Pacotes: $((SECONDS - packages_start)) s"

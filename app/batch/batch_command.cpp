@@ -5,6 +5,7 @@
 #include "app/batch/terminal_view.h"
 #include "app/core/extraction_run.h"
 #include "app/system_number_settings.h"
+#include "app/version.h"
 #include "invoice/report_columns.h"
 #include "sheet/server/memory_server.h"
 
@@ -26,6 +27,7 @@ const char* const kHelp =
     "\n"
     "  --sintetico  usa o modelo sintético (23 colunas); sem ela, o analítico (29 colunas)\n"
     "  --help       mostra esta ajuda\n"
+    "  --version    mostra a versão\n"
     "  --           o que vem depois são caminhos, mesmo que comecem por \"-\"\n"
     "\n"
     "Mensagens e erros saem na saída de erro, uma linha cada; a última conta as notas\n"
@@ -52,6 +54,9 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
       options = false;
     } else if (argument == "--help" || argument == "-h") {
       std::fputs(kHelp, stdout);
+      return kSavedComplete;
+    } else if (argument == "--version") {
+      std::printf("extrair-xml-lote %s\n", kVersion);
       return kSavedComplete;
     } else if (argument == "--sintetico") {
       layoutIndex = sheet::kSyntheticLayout;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs, as root on Debian 12, what cross-building and testing the Windows programs need: the
-# MinGW-w64 compilers, wine and zlib for MinGW from Debian's packages, and pugixml and
-# libxlsxwriter cross-built from Debian's own source packages of the versions the Linux build
-# links, once per machine, into a cache folder per version.
+# Installs, as root on Debian 12, what cross-building, packing and testing the Windows programs
+# need: the MinGW-w64 compilers, wine, zlib for MinGW and NSIS from Debian's packages, and
+# pugixml and libxlsxwriter cross-built from Debian's own source packages of the versions the
+# Linux build links, once per machine, into a cache folder per version.
 #
 #   dependencias-windows.sh             installs what is missing
 #   dependencias-windows.sh --prefixos  prints the cached prefixes as a CMake list, installs nothing
@@ -40,6 +40,7 @@ packages=(
   wine wine64
   libz-mingw-w64-dev
   dpkg-dev
+  nsis
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 """The batch command's arguments, messages and exit statuses.
 
-usage: check_batch.py BATCH WORK_DIR
+usage: check_batch.py BATCH WORK_DIR VERSION
 
 A Windows BATCH runs under the emulator that EXTRAIR_EMULATOR names (wine)."""
 import os
@@ -36,7 +36,7 @@ def write(folder, name, text):
         f.write(text)
 
 
-def main(batch, work):
+def main(batch, work, version):
     shutil.rmtree(work, ignore_errors=True)
     failures = []
 
@@ -46,6 +46,11 @@ def main(batch, work):
 
     help_run = run(batch, "--help")
     expect("--help exits 0 and explains in Portuguese", help_run.returncode == 0 and "Uso:" in help_run.stdout)
+    version_run = run(batch, "--version")
+    expect(f"--version prints the name and {version}: {version_run.stdout!r}",
+           version_run.returncode == 0
+           and version_run.stdout.splitlines() == [f"extrair-xml-lote {version}"])
+    expect("--help lists --version", "--version" in help_run.stdout)
     expect("one path only is a usage error", run(batch, work).returncode == 3)
     expect("an unknown option is a usage error", run(batch, "--x", work, "r.xlsx").returncode == 3)
 
