@@ -10,11 +10,11 @@ namespace {
 
 // An authorised invoice whose root carries `count` attributes before its default namespace
 // declaration, and `count` children named NFe and protNFe in another namespace, whose URI differs
-// from the invoice's only in its last byte after uri_padding bytes, before the real ones. Lookups
+// from the invoice's only in its last byte after uriPadding bytes, before the real ones. Lookups
 // that resolved or compared URIs per candidate child cost count squared (or count times the URI's
 // length).
-std::string CraftedInvoice(int count, int uri_padding) {
-  const std::string base = "http://www.portalfiscal.inf.br/nfe" + std::string(uri_padding, 'x');
+std::string CraftedInvoice(int count, int uriPadding) {
+  const std::string base = "http://www.portalfiscal.inf.br/nfe" + std::string(uriPadding, 'x');
   std::string document = "<nfeProc";
   for (int i = 0; i < count; ++i) {
     document += " a" + std::to_string(i) + "=\"\"";
@@ -46,14 +46,14 @@ TEST(XmlLinearCost, LoadAndLookupsGrowLinearlyWithTheFile) {
   struct Shape {
     const char* name;
     int count;
-    int uri_padding;
+    int uriPadding;
   };
   for (const Shape& shape : {Shape{"many attributes and same-named children", 4000, 0},
                              Shape{"long namespace URIs", 2000, 40000}}) {
     SCOPED_TRACE(shape.name);
-    const std::uint64_t single = StepsToLocate(CraftedInvoice(shape.count, shape.uri_padding));
+    const std::uint64_t single = StepsToLocate(CraftedInvoice(shape.count, shape.uriPadding));
     const std::uint64_t doubled =
-        StepsToLocate(CraftedInvoice(2 * shape.count, 2 * shape.uri_padding));
+        StepsToLocate(CraftedInvoice(2 * shape.count, 2 * shape.uriPadding));
     EXPECT_GT(single, static_cast<std::uint64_t>(shape.count));
     EXPECT_LE(doubled, single * 21 / 10) << "single " << single << ", doubled " << doubled;
   }
