@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "invoice/report_columns.h"
-#include "sheet/server/cell_entry.h"
 #include "sheet/error.h"
+#include "sheet/server/cell_entry.h"
 #include "sheet/server/memory_server.h"
 #include "sheet/sheet_limits.h"
 
@@ -21,39 +21,39 @@ constexpr int kRowsPerWorksheet = 500;
 // The widest layout: a failed file must leave all of these empty in its row.
 constexpr int kWidestLayout = 29;
 
-// Decodes the UTF-8 character at the start of text into code_point; returns its length, or 0
+// Decodes the UTF-8 character at the start of text into codePoint; returns its length, or 0
 // when text does not start with a well-formed, shortest-form sequence of a Unicode scalar value.
 // Written apart from the code under test, so that the check does not share its mistakes.
-std::size_t DecodeUtf8(std::string_view text, char32_t& code_point) {
+std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
   const auto lead = static_cast<unsigned char>(text[0]);
   if (lead < 0x80) {
-    code_point = lead;
+    codePoint = lead;
     return 1;
   }
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
   if (length == 0 || text.size() < length) {
     return 0;
   }
-  code_point = lead & (0x7F >> length);
+  codePoint = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
     const auto next = static_cast<unsigned char>(text[i]);
     if ((next & 0xC0) != 0x80) {
       return 0;
     }
-    code_point = code_point << 6 | (next & 0x3F);
+    codePoint = codePoint << 6 | (next & 0x3F);
   }
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code_point < kSmallest[length] || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+  if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
+      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
     return 0;
   }
   return length;
 }
 
 bool IsValidUtf8(std::string_view text) {
-  char32_t code_point = 0;
+  char32_t codePoint = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = DecodeUtf8(text.substr(i), code_point);
+    const std::size_t length = DecodeUtf8(text.substr(i), codePoint);
     if (length == 0) {
       return false;
     }

@@ -45,7 +45,8 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
     reader_.PLocalizaTagsXML();
     const std::string key = AccessKey(reader_.ChaveNF.Text());
     if (const auto earlier = keys_.find(key); earlier != keys_.end()) {
-      throw sheet::Error("A nota " + key + " já foi incluída pelo arquivo " + earlier->second + ".");
+      throw sheet::Error("A nota " + key + " já foi incluída pelo arquivo " + earlier->second +
+                         ".");
     }
     report_.PCriaPlanilha();
     PrepareSheet();
@@ -76,19 +77,19 @@ void InvoiceProcessor::Refuse(const std::string& path, const std::string& reason
 }
 
 void InvoiceProcessor::PrepareSheet() {
-  sheet::Worksheet& planilha = report_.Worksheet();
-  const int columnCount = planilha.UsedRangeColumnCount().value_or(0);
+  sheet::Worksheet& Planilha = report_.Worksheet();
+  const int columnCount = Planilha.UsedRangeColumnCount().value_or(0);
   for (int column = 1; column <= columnCount; ++column) {
-    planilha.SetColumnWidth(column, kColumnWidth);
+    Planilha.SetColumnWidth(column, kColumnWidth);
   }
-  planilha.SetCellsHorizontalAlignment(sheet::kCentred);
-  planilha.SetColumnWidth("H", kKeyColumnWidth);
+  Planilha.SetCellsHorizontalAlignment(sheet::kCentred);
+  Planilha.SetColumnWidth("H", kKeyColumnWidth);
 }
 
 void InvoiceProcessor::PCabecalhoExcel() {
-  sheet::Worksheet& planilha = report_.Worksheet();
+  sheet::Worksheet& Planilha = report_.Worksheet();
   for (const ReportColumn& column : ReportColumns(view_.LayoutIndex())) {
-    planilha.SetCell(sheet::kHeaderRow, column.column, column.header);
+    Planilha.SetCell(sheet::kHeaderRow, column.column, column.header);
   }
 }
 
@@ -109,22 +110,22 @@ void InvoiceProcessor::WriteDataRow(int layoutIndex) {
     rowNumbers_[i] = columns[i].rule == TextRule::kMoney ? MoneyValue(text) : std::nullopt;
     ApplyTextRule(columns[i].rule, text, rowTexts_[i]);
   }
-  sheet::Worksheet& planilha = report_.Worksheet();
+  sheet::Worksheet& Planilha = report_.Worksheet();
   std::size_t written = 0;
   try {
     for (; written < columns.size(); ++written) {
       if (rowNumbers_[written]) {
-        planilha.SetCellNumber(report_.Linha(), columns[written].column, *rowNumbers_[written],
+        Planilha.SetCellNumber(report_.Linha(), columns[written].column, *rowNumbers_[written],
                                sheet::NumberFormat::TwoDecimals);
       } else {
-        planilha.SetCell(report_.Linha(), columns[written].column, rowTexts_[written]);
+        Planilha.SetCell(report_.Linha(), columns[written].column, rowTexts_[written]);
       }
     }
   } catch (...) {
     // A row that failed part-way would show a half invoice that the totals never sum.
     for (std::size_t i = 0; i < written; ++i) {
       try {
-        planilha.SetCell(report_.Linha(), columns[i].column, "");
+        Planilha.SetCell(report_.Linha(), columns[i].column, "");
       } catch (...) {
         break;
       }

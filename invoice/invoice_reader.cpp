@@ -9,12 +9,12 @@
 namespace invoice {
 namespace {
 
-constexpr const char* kSemProtocolo = "O arquivo não contém o protocolo de autorização (protNFe).";
-constexpr const char* kSemInfProt =
+constexpr const char* kNoProtocol = "O arquivo não contém o protocolo de autorização (protNFe).";
+constexpr const char* kNoInfProt =
     "O protocolo de autorização (protNFe) do arquivo não contém os dados da autorização "
     "(infProt).";
 
-constexpr const char* kComDoctype =
+constexpr const char* kDoctypeRefused =
     "O arquivo contém uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem; por "
     "segurança ele não é lido.";
 
@@ -62,28 +62,28 @@ void InvoiceReader::Load(const std::string& path) {
   }
   // The handles point into the tree that this load discards; emptying them now means a stale one
   // reads as empty instead of touching freed memory.
-  std::unique_ptr<XmlDocument> leitor = std::move(XMLLeitor);
+  std::unique_ptr<XmlDocument> document = std::move(XMLLeitor);
   *this = InvoiceReader();
-  XMLLeitor = std::move(leitor);
+  XMLLeitor = std::move(document);
   XMLLeitor->Load(path);
   // An invoice never has one, and its entities are not expanded: a value naming one would reach
   // the report as "&name;" instead of its content. Such a file is refused, not half read.
   if (XMLLeitor->HasDocumentTypeDeclaration()) {
-    throw sheet::Error(kComDoctype);
+    throw sheet::Error(kDoctypeRefused);
   }
 }
 
 void InvoiceReader::PLocalizaTagsXML() {
-  XmlElement raiz = XMLLeitor ? XMLLeitor->DocumentElement() : XmlElement();
+  XmlElement root = XMLLeitor ? XMLLeitor->DocumentElement() : XmlElement();
 
-  LocalXML = raiz.ChildByName("NFe").ChildByName("infNFe");
-  NodePai = raiz.FindChildByName("protNFe");
+  LocalXML = root.ChildByName("NFe").ChildByName("infNFe");
+  NodePai = root.FindChildByName("protNFe");
   if (!NodePai) {
-    throw sheet::Error(kSemProtocolo);
+    throw sheet::Error(kNoProtocol);
   }
   NodeSec = NodePai.FindChildByName("infProt");
   if (!NodeSec) {
-    throw sheet::Error(kSemInfProt);
+    throw sheet::Error(kNoInfProt);
   }
   LocalXMLide = LocalXML.ChildByName("ide");
   LocalXMLemit = LocalXML.ChildByName("emit");
@@ -100,10 +100,10 @@ void InvoiceReader::PLocalizaTagsXML() {
 
   // The CST of PISOutr unless one of the five ICMS groups is present, in this order of priority.
   CSTNode = LocalDetItemPIS.ChildByName("CST");
-  for (XmlElement grupo : {LocalDetItemICMS70, LocalDetItemICMS00, LocalDetItemICMS40,
+  for (XmlElement group : {LocalDetItemICMS70, LocalDetItemICMS00, LocalDetItemICMS40,
                            LocalDetItemICMS41, LocalDetItemICMS60}) {
-    if (grupo) {
-      CSTNode = grupo.ChildByName("CST");
+    if (group) {
+      CSTNode = group.ChildByName("CST");
       break;
     }
   }

@@ -44,12 +44,12 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path)
     Fail(OpenFailureReason(errno));
   }
   struct stat status {};
-  const int stat_result = ::fstat(descriptor, &status);
-  const int stat_error = errno;
-  if (stat_result != 0 || !S_ISREG(status.st_mode)) {
+  const int statResult = ::fstat(descriptor, &status);
+  const int statError = errno;
+  if (statResult != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);
-    if (stat_result != 0) {
-      Fail(OpenFailureReason(stat_error));
+    if (statResult != 0) {
+      Fail(OpenFailureReason(statError));
     }
     Fail(S_ISDIR(status.st_mode) ? "O caminho indicado é uma pasta, não um arquivo."
                                  : "O caminho indicado não é um arquivo comum.");

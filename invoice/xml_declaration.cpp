@@ -122,25 +122,25 @@ std::optional<XmlFault> CheckEncoding(std::string_view name, std::size_t offset,
 std::optional<XmlFault> CheckXmlDeclaration(pugi::xml_node declaration, std::string_view text,
                                             SourceEncoding detected) {
   const std::size_t start = OffsetIn(text, declaration.name(), 2) - 2;
-  auto offset_of = [&](const char* pointer) { return OffsetIn(text, pointer, start); };
-  const std::size_t expected_start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  auto offsetOf = [&](const char* pointer) { return OffsetIn(text, pointer, start); };
+  const std::size_t expectedStart = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   if (std::string_view(declaration.name()) != "xml") {
     return XmlFault{kReservedTargetReason, start};
   }
-  if (start != expected_start) {
+  if (start != expectedStart) {
     return XmlFault{kMisplacedReason, start};
   }
   pugi::xml_attribute attribute = declaration.first_attribute();
   if (!attribute || std::string_view(attribute.name()) != "version") {
-    return XmlFault{kMalformedReason, attribute ? offset_of(attribute.name()) : start};
+    return XmlFault{kMalformedReason, attribute ? offsetOf(attribute.name()) : start};
   }
   if (!IsVersionNumber(attribute.value())) {
-    return XmlFault{kVersionReason, offset_of(attribute.value())};
+    return XmlFault{kVersionReason, offsetOf(attribute.value())};
   }
   attribute = attribute.next_attribute();
   if (attribute && std::string_view(attribute.name()) == "encoding") {
     if (auto fault =
-            CheckEncoding(attribute.value(), offset_of(attribute.value()), text, detected)) {
+            CheckEncoding(attribute.value(), offsetOf(attribute.value()), text, detected)) {
       return fault;
     }
     attribute = attribute.next_attribute();
@@ -148,12 +148,12 @@ std::optional<XmlFault> CheckXmlDeclaration(pugi::xml_node declaration, std::str
   if (attribute && std::string_view(attribute.name()) == "standalone") {
     const std::string_view value = attribute.value();
     if (value != "yes" && value != "no") {
-      return XmlFault{kStandaloneReason, offset_of(attribute.value())};
+      return XmlFault{kStandaloneReason, offsetOf(attribute.value())};
     }
     attribute = attribute.next_attribute();
   }
   if (attribute) {
-    return XmlFault{kMalformedReason, offset_of(attribute.name())};
+    return XmlFault{kMalformedReason, offsetOf(attribute.name())};
   }
   return std::nullopt;
 }

@@ -79,8 +79,8 @@ std::size_t FaultOffset(const pugi::xml_parse_result& result, std::string_view t
     default:
       return offset;
   }
-  const bool at_end = offset + 1 >= text.size();
-  const std::size_t start = at_end ? text.rfind(opener) : std::string_view::npos;
+  const bool atEnd = offset + 1 >= text.size();
+  const std::size_t start = atEnd ? text.rfind(opener) : std::string_view::npos;
   return start == std::string_view::npos ? offset : start;
 }
 

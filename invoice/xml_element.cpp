@@ -22,11 +22,11 @@ bool Equals(const char* text, std::string_view name) {
 
 // True when the qualified name, or its part after the first ':', equals name. Written out by hand
 // because lookups compare every sibling and most of them differ at the first character.
-bool NameMatches(const char* qualified_name, std::string_view name) {
-  if (Equals(qualified_name, name)) {
+bool NameMatches(const char* qualifiedName, std::string_view name) {
+  if (Equals(qualifiedName, name)) {
     return true;
   }
-  for (const char* c = qualified_name; *c != '\0'; ++c) {
+  for (const char* c = qualifiedName; *c != '\0'; ++c) {
     if (*c == ':') {
       return Equals(c + 1, name);
     }
@@ -37,7 +37,7 @@ bool NameMatches(const char* qualified_name, std::string_view name) {
 }  // namespace
 
 XmlElement XmlElement::HandleOfChild(pugi::xml_node child) const {
-  return XmlElement(child, namespaces_, namespaces_->NamespaceOf(child, namespace_id_));
+  return XmlElement(child, namespaces_, namespaces_->NamespaceOf(child, namespaceId_));
 }
 
 XmlElement XmlElement::FirstMatchingChild(std::string_view name) const {
@@ -52,7 +52,7 @@ XmlElement XmlElement::FirstMatchingChild(std::string_view name) const {
     // The child's namespace is looked up, never resolved: a constant cost per candidate however
     // many declarations and however long the URIs are.
     const XmlElement candidate = HandleOfChild(child);
-    if (namespace_id_ == kNoNamespace || candidate.namespace_id_ == namespace_id_) {
+    if (namespaceId_ == kNoNamespace || candidate.namespaceId_ == namespaceId_) {
       found = candidate;
       break;
     }
@@ -71,16 +71,16 @@ XmlElement XmlElement::ChildByName(std::string_view name) {
   // The parent's prefix puts the new element in the parent's namespace, so that a second lookup
   // of the same name finds it. It exists only in the in-memory tree.
   const std::string_view prefix = PrefixOf(node_.name());
-  std::string qualified_name;
+  std::string qualifiedName;
   if (!prefix.empty()) {
-    qualified_name.append(prefix).push_back(':');
+    qualifiedName.append(prefix).push_back(':');
   }
-  qualified_name.append(name);
-  const pugi::xml_node created = node_.append_child(qualified_name.c_str());
+  qualifiedName.append(name);
+  const pugi::xml_node created = node_.append_child(qualifiedName.c_str());
   if (!created) {
     throw std::bad_alloc();
   }
-  return XmlElement(created, namespaces_, namespace_id_);
+  return XmlElement(created, namespaces_, namespaceId_);
 }
 
 void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
@@ -106,7 +106,7 @@ void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
         continue;
       }
       const XmlElement candidate = HandleOfChild(child);
-      if (namespace_id_ == kNoNamespace || candidate.namespace_id_ == namespace_id_) {
+      if (namespaceId_ == kNoNamespace || candidate.namespaceId_ == namespaceId_) {
         found[i] = candidate;
         --unmatched;
         expected = i + 1;
@@ -128,24 +128,24 @@ XmlElement XmlElement::FindChildByName(std::string_view name) const {
 
 std::string_view XmlElement::Text() const {
   // The element's first text, when it comes before any other child, is held as its value.
-  const char* const embedded_text = node_.value();
+  const char* const embeddedText = node_.value();
   const pugi::xml_node child = node_.first_child();
-  if (*embedded_text != '\0' && !child) {
-    return embedded_text;
+  if (*embeddedText != '\0' && !child) {
+    return embeddedText;
   }
-  if (!child && *embedded_text == '\0') {
+  if (!child && *embeddedText == '\0') {
     return {};
   }
-  if (*embedded_text != '\0') {
+  if (*embeddedText != '\0') {
     throw sheet::Error("Element \"" + std::string(QualifiedName()) +
-                      "\" does not contain a single text node");
+                       "\" does not contain a single text node");
   }
-  const bool is_text = child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
-  if (is_text && !child.next_sibling()) {
+  const bool isText = child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
+  if (isText && !child.next_sibling()) {
     return child.value();
   }
   throw sheet::Error("Element \"" + std::string(QualifiedName()) +
-                    "\" does not contain a single text node");
+                     "\" does not contain a single text node");
 }
 
 std::string_view XmlElement::QualifiedName() const {

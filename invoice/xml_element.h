@@ -51,8 +51,8 @@ class XmlElement {
  private:
   friend class XmlDocument;
 
-  XmlElement(pugi::xml_node node, const NamespaceIndex* namespaces, std::uint32_t namespace_id)
-      : node_(node), namespaces_(namespaces), namespace_id_(namespace_id) {}
+  XmlElement(pugi::xml_node node, const NamespaceIndex* namespaces, std::uint32_t namespaceId)
+      : node_(node), namespaces_(namespaces), namespaceId_(namespaceId) {}
 
   // The first element child matching name, and its handle, in one pass; the empty handle when
   // none matches.
@@ -64,7 +64,7 @@ class XmlElement {
   pugi::xml_node node_;
   const NamespaceIndex* namespaces_ = nullptr;
   // Ids are equal for namespace URIs equal ignoring ASCII case (see NamespaceIndex).
-  std::uint32_t namespace_id_ = 0;
+  std::uint32_t namespaceId_ = 0;
 };
 
 }  // namespace invoice

@@ -45,17 +45,17 @@ std::string_view DeclaredEncodingName(std::string_view bytes) {
     return {};
   }
   position += std::string_view("encoding").size();
-  auto skip_spaces = [&] {
+  auto skipSpaces = [&] {
     while (position < declaration.size() && IsXmlSpace(declaration[position])) {
       ++position;
     }
   };
-  skip_spaces();
+  skipSpaces();
   if (position >= declaration.size() || declaration[position] != '=') {
     return {};
   }
   ++position;
-  skip_spaces();
+  skipSpaces();
   if (position >= declaration.size() ||
       (declaration[position] != '"' && declaration[position] != '\'')) {
     return {};
@@ -91,21 +91,21 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
 
 constexpr char kUndecodable = static_cast<char>(0xFF);
 
-char* AppendUtf8(char* out, char32_t code_point) {
-  if (code_point < 0x80) {
-    *out++ = static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (code_point >> 6));
-    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (code_point >> 12));
-    *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+char* AppendUtf8(char* out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    *out++ = static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
   } else {
-    *out++ = static_cast<char>(0xF0 | (code_point >> 18));
-    *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
   }
   return out;
 }
@@ -113,29 +113,29 @@ char* AppendUtf8(char* out, char32_t code_point) {
 char* ConvertSingleByte(std::string_view bytes, bool windows1252, char* out) {
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    char32_t code_point = byte;
+    char32_t codePoint = byte;
     if (windows1252 && byte >= 0x80 && byte < 0xA0) {
-      code_point = kWindows1252High[byte - 0x80];
+      codePoint = kWindows1252High[byte - 0x80];
     }
-    out = AppendUtf8(out, code_point);
+    out = AppendUtf8(out, codePoint);
   }
   return out;
 }
 
-char* ConvertUtf16(std::string_view bytes, bool big_endian, char* out) {
+char* ConvertUtf16(std::string_view bytes, bool bigEndian, char* out) {
   const std::size_t units = bytes.size() / 2;
-  auto unit_at = [&](std::size_t index) -> char32_t {
+  auto unitAt = [&](std::size_t index) -> char32_t {
     const unsigned first = ByteAt(bytes, 2 * index);
     const unsigned second = ByteAt(bytes, 2 * index + 1);
-    return big_endian ? (first << 8 | second) : (second << 8 | first);
+    return bigEndian ? (first << 8 | second) : (second << 8 | first);
   };
   for (std::size_t index = 0; index < units; ++index) {
-    const char32_t unit = unit_at(index);
+    const char32_t unit = unitAt(index);
     if (unit < 0xD800 || unit > 0xDFFF) {
       out = AppendUtf8(out, unit);
       continue;
     }
-    const char32_t low = index + 1 < units ? unit_at(index + 1) : 0;
+    const char32_t low = index + 1 < units ? unitAt(index + 1) : 0;
     if (unit <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
       out = AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
       ++index;

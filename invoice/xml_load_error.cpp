@@ -41,17 +41,17 @@ std::string LoadErrorMessage(std::string_view reason, std::string_view source, s
   offset = std::min(offset, source.size());
   // A carriage return ends a line unless a line feed follows it, as XML normalises line ends.
   std::size_t line = 1;
-  std::size_t line_start = 0;
+  std::size_t lineStart = 0;
   for (std::size_t i = 0; i < offset; ++i) {
     const char c = source[i];
     if (c == '\n' || (c == '\r' && (i + 1 >= source.size() || source[i + 1] != '\n'))) {
       ++line;
-      line_start = i + 1;
+      lineStart = i + 1;
     }
   }
-  std::string_view text = source.substr(line_start);
+  std::string_view text = source.substr(lineStart);
   text = text.substr(0, text.find_first_of("\r\n"));
-  if (line_start == 0 && text.starts_with(kByteOrderMark)) {
+  if (lineStart == 0 && text.starts_with(kByteOrderMark)) {
     text.remove_prefix(kByteOrderMark.size());
   }
   return Compose(reason, line, FirstCharacters(text, kExcerptCharacters));

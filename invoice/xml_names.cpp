@@ -64,12 +64,12 @@ char32_t DecodeAt(std::string_view text, std::size_t position, std::size_t& leng
     length = 1;
     return 0;
   }
-  char32_t code_point = count == 1 ? lead : lead & (0x7F >> count);
+  char32_t codePoint = count == 1 ? lead : lead & (0x7F >> count);
   for (std::size_t i = 1; i < count; ++i) {
-    code_point = code_point << 6 | (static_cast<unsigned char>(text[position + i]) & 0x3F);
+    codePoint = codePoint << 6 | (static_cast<unsigned char>(text[position + i]) & 0x3F);
   }
   length = count;
-  return count == 1 && lead >= 0x80 ? 0 : code_point;
+  return count == 1 && lead >= 0x80 ? 0 : codePoint;
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ std::size_t NameLength(std::string_view text) {
       continue;
     }
     std::size_t length = 0;
-    const char32_t code_point = DecodeAt(text, position, length);
-    if (!(first ? IsNameStartCodePoint(code_point) : IsNameCodePoint(code_point))) {
+    const char32_t codePoint = DecodeAt(text, position, length);
+    if (!(first ? IsNameStartCodePoint(codePoint) : IsNameCodePoint(codePoint))) {
       break;
     }
     position += length;
@@ -105,7 +105,7 @@ bool IsNcName(std::string_view text) {
 bool IsQualifiedName(std::string_view text) {
   // One pass for the ASCII names that documents use; others take the general way.
   std::size_t colon = std::string_view::npos;
-  bool part_start = true;
+  bool partStart = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80) {
@@ -116,19 +116,19 @@ bool IsQualifiedName(std::string_view text) {
       return IsNcName(text.substr(0, colon)) && IsNcName(text.substr(colon + 1));
     }
     if (byte == ':') {
-      if (part_start || colon != std::string_view::npos) {
+      if (partStart || colon != std::string_view::npos) {
         return false;
       }
       colon = i;
-      part_start = true;
+      partStart = true;
       continue;
     }
-    if ((kAsciiClass[byte] & (part_start ? kStart : kFollow)) == 0) {
+    if ((kAsciiClass[byte] & (partStart ? kStart : kFollow)) == 0) {
       return false;
     }
-    part_start = false;
+    partStart = false;
   }
-  return !part_start;
+  return !partStart;
 }
 
 NameShape MeasureName(const char* text, std::size_t readable) {
@@ -139,9 +139,9 @@ NameShape MeasureName(const char* text, std::size_t readable) {
   while (i < readable && kStops[static_cast<unsigned char>(text[i])] == 0) {
     ++i;
   }
-  bool second_colon = false;
+  bool secondColon = false;
   while (i < readable && text[i] == ':') {
-    second_colon = second_colon || shape.colon != std::string_view::npos;
+    secondColon = secondColon || shape.colon != std::string_view::npos;
     shape.colon = shape.colon == std::string_view::npos ? i : shape.colon;
     for (++i; i < readable && kStops[static_cast<unsigned char>(text[i])] == 0; ++i) {
     }
@@ -155,12 +155,12 @@ NameShape MeasureName(const char* text, std::size_t readable) {
     return shape;
   }
   shape.length = i;
-  auto starts_part = [&](std::size_t at) {
+  auto startsPart = [&](std::size_t at) {
     return at < i && (kAsciiClass[static_cast<unsigned char>(text[at])] & kStart) != 0 &&
            text[at] != ':';
   };
-  shape.qualified = !second_colon && starts_part(0) &&
-                    (shape.colon == std::string_view::npos || starts_part(shape.colon + 1));
+  shape.qualified = !secondColon && startsPart(0) &&
+                    (shape.colon == std::string_view::npos || startsPart(shape.colon + 1));
   return shape;
 }
 

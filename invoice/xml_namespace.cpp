@@ -5,22 +5,22 @@
 namespace invoice {
 namespace {
 
-bool IsDeclarationOf(const char* attribute_name_text, std::string_view prefix) {
+bool IsDeclarationOf(const char* attributeNameText, std::string_view prefix) {
   constexpr std::string_view kXmlns = "xmlns";
   // Most attributes (Id, versao, nItem) are no declaration; tell at the first letter.
-  if (attribute_name_text[0] != 'x') {
+  if (attributeNameText[0] != 'x') {
     return false;
   }
-  std::string_view attribute_name = attribute_name_text;
-  if (!attribute_name.starts_with(kXmlns)) {
+  std::string_view attributeName = attributeNameText;
+  if (!attributeName.starts_with(kXmlns)) {
     return false;
   }
-  attribute_name.remove_prefix(kXmlns.size());
+  attributeName.remove_prefix(kXmlns.size());
   if (prefix.empty()) {
-    return attribute_name.empty();
+    return attributeName.empty();
   }
-  return attribute_name.size() == prefix.size() + 1 && attribute_name[0] == ':' &&
-         attribute_name.substr(1) == prefix;
+  return attributeName.size() == prefix.size() + 1 && attributeName[0] == ':' &&
+         attributeName.substr(1) == prefix;
 }
 
 // Beyond this many buckets a cleared map is dropped, so that one huge document does not make
@@ -52,9 +52,9 @@ void NamespaceIndex::Record(pugi::xml_node element, std::uint32_t id) {
   many_.emplace(element.internal_object(), id);
 }
 
-std::string_view PrefixOf(std::string_view qualified_name) {
-  const std::size_t colon = qualified_name.find(':');
-  return colon == std::string_view::npos ? std::string_view() : qualified_name.substr(0, colon);
+std::string_view PrefixOf(std::string_view qualifiedName) {
+  const std::size_t colon = qualifiedName.find(':');
+  return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
 }
 
 std::string_view ResolveNamespaceUri(pugi::xml_node element, std::string_view prefix) {

@@ -30,10 +30,10 @@ class NamespaceIndex {
 
   // The namespace id of element, given the id of its parent (kNoNamespace for the document
   // element). Elements added after the load inherit their parent's.
-  std::uint32_t NamespaceOf(pugi::xml_node element, std::uint32_t parent_id) const {
+  std::uint32_t NamespaceOf(pugi::xml_node element, std::uint32_t parentId) const {
     ++steps_;
     if (few_.empty()) {
-      return parent_id;
+      return parentId;
     }
     const void* const key = element.internal_object();
     if (many_.empty()) {
@@ -42,10 +42,10 @@ class NamespaceIndex {
           return recorded.id;
         }
       }
-      return parent_id;
+      return parentId;
     }
     const auto found = many_.find(key);
-    return found == many_.end() ? parent_id : found->second;
+    return found == many_.end() ? parentId : found->second;
   }
 
   // Adds count to the elementary steps spent.
@@ -67,7 +67,7 @@ class NamespaceIndex {
 };
 
 // The prefix of a qualified name, the part before its first ':'; "" when it has none.
-std::string_view PrefixOf(std::string_view qualified_name);
+std::string_view PrefixOf(std::string_view qualifiedName);
 
 // The namespace URI that prefix ("" meaning the default namespace) stands for at element: the
 // nearest declaration on the element or its ancestors. "" when none is in scope, when the nearest

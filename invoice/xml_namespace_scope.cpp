@@ -58,31 +58,31 @@ NamespaceScope::NamespaceScope() {
 void NamespaceScope::Reset() {
   bindings_.clear();
   frames_.clear();
-  default_uri_ = kNoNamespace;
+  defaultUri_ = kNoNamespace;
   if (!prefixes_.empty()) {
     ClearMap(prefixes_);
   }
-  if (!folded_of_.empty() && exact_ids_.size() <= kKeptUris) {
+  if (!foldedOf_.empty() && exactIds_.size() <= kKeptUris) {
     return;
   }
-  ClearMap(exact_ids_);
-  ClearMap(folded_ids_);
+  ClearMap(exactIds_);
+  ClearMap(foldedIds_);
   uris_.clear();
-  folded_of_.assign(1, kNoNamespace);
-  xml_uri_ = Intern(kXmlNamespaceUri);
+  foldedOf_.assign(1, kNoNamespace);
+  xmlUri_ = Intern(kXmlNamespaceUri);
 }
 
 std::uint32_t NamespaceScope::Intern(std::string_view uri) {
   if (uri.empty()) {
     return kNoNamespace;
   }
-  if (const auto found = exact_ids_.find(uri); found != exact_ids_.end()) {
+  if (const auto found = exactIds_.find(uri); found != exactIds_.end()) {
     return found->second;
   }
   const std::string_view kept = uris_.emplace_back(uri);
-  const auto id = static_cast<std::uint32_t>(folded_of_.size());
-  exact_ids_.emplace(kept, id);
-  folded_of_.push_back(folded_ids_.try_emplace(kept, id).first->second);
+  const auto id = static_cast<std::uint32_t>(foldedOf_.size());
+  exactIds_.emplace(kept, id);
+  foldedOf_.push_back(foldedIds_.try_emplace(kept, id).first->second);
   return id;
 }
 
@@ -94,16 +94,16 @@ std::string_view NamespaceScope::Declare(std::string_view prefix, std::string_vi
   if (prefix == "xmlns") {
     return kXmlnsDeclaredReason;
   }
-  const bool xml_uri = uri == kXmlNamespaceUri;
+  const bool xmlUri = uri == kXmlNamespaceUri;
   if (prefix == "xml") {
-    return xml_uri ? std::string_view() : kXmlReboundReason;
+    return xmlUri ? std::string_view() : kXmlReboundReason;
   }
-  if (xml_uri || uri == kXmlnsNamespaceUri) {
+  if (xmlUri || uri == kXmlnsNamespaceUri) {
     return kReservedUriReason;
   }
   if (prefix.empty()) {
-    bindings_.push_back({prefix, Intern(uri), default_uri_});
-    default_uri_ = bindings_.back().uri;
+    bindings_.push_back({prefix, Intern(uri), defaultUri_});
+    defaultUri_ = bindings_.back().uri;
     return {};
   }
   if (uri.empty()) {
@@ -117,7 +117,7 @@ std::string_view NamespaceScope::Declare(std::string_view prefix, std::string_vi
 
 std::uint32_t NamespaceScope::ResolvePrefix(std::string_view prefix) const {
   if (prefix == "xml") {
-    return xml_uri_;
+    return xmlUri_;
   }
   const auto found = prefixes_.find(prefix);
   if (found == prefixes_.end() || found->second == 0) {
@@ -132,7 +132,7 @@ void NamespaceScope::Close() {
   while (bindings_.size() > begin) {
     const Binding& binding = bindings_.back();
     if (binding.prefix.empty()) {
-      default_uri_ = binding.shadowed;
+      defaultUri_ = binding.shadowed;
     } else {
       prefixes_[binding.prefix] = binding.shadowed;
     }

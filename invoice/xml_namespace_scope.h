@@ -37,11 +37,11 @@ class NamespaceScope {
   // The exact id of the URI bound to prefix; kNoNamespace for no default namespace; kUndeclared
   // for a prefix that is not declared ("xmlns" included).
   std::uint32_t Resolve(std::string_view prefix) const {
-    return prefix.empty() ? default_uri_ : ResolvePrefix(prefix);
+    return prefix.empty() ? defaultUri_ : ResolvePrefix(prefix);
   }
 
   // The folded id of an exact id; kNoNamespace stays kNoNamespace.
-  std::uint32_t Folded(std::uint32_t exact) const { return folded_of_[exact]; }
+  std::uint32_t Folded(std::uint32_t exact) const { return foldedOf_[exact]; }
 
   // Closes the innermost scope; the declarations it shadowed are in scope again.
   void Close();
@@ -66,14 +66,14 @@ class NamespaceScope {
 
   // The interned URIs; a deque, so that the views of the maps stay valid as it grows.
   std::deque<std::string> uris_;
-  std::unordered_map<std::string_view, std::uint32_t> exact_ids_;
-  std::unordered_map<std::string_view, std::uint32_t, FoldedHash, FoldedEqual> folded_ids_;
-  std::vector<std::uint32_t> folded_of_;
+  std::unordered_map<std::string_view, std::uint32_t> exactIds_;
+  std::unordered_map<std::string_view, std::uint32_t, FoldedHash, FoldedEqual> foldedIds_;
+  std::vector<std::uint32_t> foldedOf_;
   std::vector<Binding> bindings_;
   std::vector<std::size_t> frames_;
   std::unordered_map<std::string_view, std::uint32_t> prefixes_;
-  std::uint32_t default_uri_ = 0;
-  std::uint32_t xml_uri_ = 0;
+  std::uint32_t defaultUri_ = 0;
+  std::uint32_t xmlUri_ = 0;
 };
 
 }  // namespace invoice

@@ -21,11 +21,11 @@ constexpr std::string_view kForbiddenReferenceReason =
 constexpr std::string_view kCdataEndReason = "O texto contém \"]]>\", que só fecha seções CDATA.";
 constexpr std::string_view kLessThanReason = "Valor de atributo com \"<\" (escreva \"&lt;\").";
 
-bool IsXmlCharacter(std::uint32_t code_point) {
-  return code_point == 0x9 || code_point == 0xA || code_point == 0xD ||
-         (code_point >= 0x20 && code_point <= 0xD7FF) ||
-         (code_point >= 0xE000 && code_point <= 0xFFFD) ||
-         (code_point >= 0x10000 && code_point < kBeyondUnicode);
+bool IsXmlCharacter(std::uint32_t codePoint) {
+  return codePoint == 0x9 || codePoint == 0xA || codePoint == 0xD ||
+         (codePoint >= 0x20 && codePoint <= 0xD7FF) ||
+         (codePoint >= 0xE000 && codePoint <= 0xFFFD) ||
+         (codePoint >= 0x10000 && codePoint < kBeyondUnicode);
 }
 
 int DigitValue(char c, bool hexadecimal) {
@@ -41,21 +41,21 @@ int DigitValue(char c, bool hexadecimal) {
   return -1;
 }
 
-char* AppendUtf8(char* out, std::uint32_t code_point) {
-  if (code_point < 0x80) {
-    *out++ = static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (code_point >> 6));
-    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (code_point >> 12));
-    *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+char* AppendUtf8(char* out, std::uint32_t codePoint) {
+  if (codePoint < 0x80) {
+    *out++ = static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
   } else {
-    *out++ = static_cast<char>(0xF0 | (code_point >> 18));
-    *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
   }
   return out;
 }
@@ -69,24 +69,23 @@ std::size_t DecodeCharacterReference(const char* source, char*& out, std::string
     ++i;
   }
   const std::uint32_t base = hexadecimal ? 16 : 10;
-  const std::size_t first_digit = i;
-  std::uint32_t code_point = 0;
+  const std::size_t firstDigit = i;
+  std::uint32_t codePoint = 0;
   for (int digit = DigitValue(source[i], hexadecimal); digit >= 0;
        digit = DigitValue(source[++i], hexadecimal)) {
     // Saturates: any longer number is beyond Unicode all the same.
-    code_point = code_point >= kBeyondUnicode
-                     ? kBeyondUnicode
-                     : code_point * base + static_cast<std::uint32_t>(digit);
+    codePoint = codePoint >= kBeyondUnicode ? kBeyondUnicode
+                                            : codePoint * base + static_cast<std::uint32_t>(digit);
   }
-  if (i == first_digit || source[i] != ';') {
+  if (i == firstDigit || source[i] != ';') {
     reason = kMalformedReason;
     return 0;
   }
-  if (!IsXmlCharacter(code_point)) {
+  if (!IsXmlCharacter(codePoint)) {
     reason = kForbiddenReferenceReason;
     return 0;
   }
-  out = AppendUtf8(out, code_point);
+  out = AppendUtf8(out, codePoint);
   return i + 1;
 }
 
@@ -111,22 +110,22 @@ char PredefinedEntity(std::string_view name) {
 
 // Decodes the reference at source (an "&"), writing its expansion at out; as
 // DecodeCharacterReference for the result.
-std::size_t DecodeReference(const char* source, char*& out, bool keep_unknown_entities,
+std::size_t DecodeReference(const char* source, char*& out, bool keepUnknownEntities,
                             std::string_view& reason) {
   if (source[1] == '#') {
     return DecodeCharacterReference(source, out, reason);
   }
   // The value is zero-terminated, so the name stops there at the latest.
   const std::string_view rest(source + 1);
-  const std::size_t name_length = NameLength(rest);
-  if (name_length == 0 || name_length >= rest.size() || rest[name_length] != ';') {
+  const std::size_t nameLength = NameLength(rest);
+  if (nameLength == 0 || nameLength >= rest.size() || rest[nameLength] != ';') {
     reason = kMalformedReason;
     return 0;
   }
-  const std::size_t length = name_length + 2;
-  if (const char expansion = PredefinedEntity(rest.substr(0, name_length))) {
+  const std::size_t length = nameLength + 2;
+  if (const char expansion = PredefinedEntity(rest.substr(0, nameLength))) {
     *out++ = expansion;
-  } else if (keep_unknown_entities) {
+  } else if (keepUnknownEntities) {
     for (std::size_t i = 0; i < length; ++i) {
       *out++ = source[i];
     }
@@ -156,7 +155,7 @@ void FindDecodingPoints(std::string_view text, std::vector<std::uint32_t>& point
   points.clear();
   // Each kind of byte with the library's fast search, then the sorted lists merged: most
   // documents hold none or a few of them.
-  std::size_t kinds_end[3] = {0, 0, 0};
+  std::size_t kindsEnd[3] = {0, 0, 0};
   std::size_t kind = 0;
   for (char wanted : {'&', '\r', ']'}) {
     for (const char* at = text.data(); at != nullptr && at < text.data() + text.size();) {
@@ -168,20 +167,19 @@ void FindDecodingPoints(std::string_view text, std::vector<std::uint32_t>& point
       points.push_back(static_cast<std::uint32_t>(found - text.data()));
       at = found + 1;
     }
-    kinds_end[kind++] = points.size();
+    kindsEnd[kind++] = points.size();
   }
-  if (kinds_end[0] != 0 && kinds_end[0] != points.size()) {
-    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kinds_end[0]),
-                       points.begin() + static_cast<std::ptrdiff_t>(kinds_end[1]));
+  if (kindsEnd[0] != 0 && kindsEnd[0] != points.size()) {
+    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kindsEnd[0]),
+                       points.begin() + static_cast<std::ptrdiff_t>(kindsEnd[1]));
   }
-  if (kinds_end[1] != 0 && kinds_end[1] != points.size()) {
-    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kinds_end[1]),
+  if (kindsEnd[1] != 0 && kindsEnd[1] != points.size()) {
+    std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kindsEnd[1]),
                        points.end());
   }
 }
 
-std::optional<XmlFault> DecodeValueInPlace(char* value, ValueKind kind,
-                                           bool keep_unknown_entities) {
+std::optional<XmlFault> DecodeValueInPlace(char* value, ValueKind kind, bool keepUnknownEntities) {
   const char* source = value;
   // Most values (numbers, codes, names) hold nothing to decode: find the first byte that matters.
   while (*source != '\0' && !IsSpecial(*source, kind)) {
@@ -198,7 +196,7 @@ std::optional<XmlFault> DecodeValueInPlace(char* value, ValueKind kind,
       *out++ = *source++;
     } else if (c == '&') {
       std::string_view reason;
-      const std::size_t length = DecodeReference(source, out, keep_unknown_entities, reason);
+      const std::size_t length = DecodeReference(source, out, keepUnknownEntities, reason);
       if (length == 0) {
         return XmlFault{reason, static_cast<std::size_t>(source - value)};
       }

@@ -64,15 +64,15 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
   text_ = text;
   index_ = &index;
   scope_.Reset();
-  open_elements_.clear();
-  FindDecodingPoints(text, decoding_points_);
-  next_point_ = 0;
-  keep_unknown_entities_ = false;
+  openElements_.clear();
+  FindDecodingPoints(text, decodingPoints_);
+  nextPoint_ = 0;
+  keepUnknownEntities_ = false;
   for (pugi::xml_node node : document.children()) {
-    keep_unknown_entities_ = keep_unknown_entities_ || node.type() == pugi::node_doctype;
+    keepUnknownEntities_ = keepUnknownEntities_ || node.type() == pugi::node_doctype;
   }
-  bool seen_root = false;
-  bool seen_doctype = false;
+  bool seenRoot = false;
+  bool seenDoctype = false;
   for (pugi::xml_node node : document.children()) {
     index.CountSteps(1);
     switch (node.type()) {
@@ -82,16 +82,16 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
         }
         break;
       case pugi::node_doctype:
-        if (seen_doctype || seen_root) {
+        if (seenDoctype || seenRoot) {
           throw XmlFault{kMisplacedDoctypeReason, OffsetOf(node.value())};
         }
-        seen_doctype = true;
+        seenDoctype = true;
         break;
       case pugi::node_element:
-        if (seen_root) {
+        if (seenRoot) {
           throw XmlFault{kSecondRootReason, OffsetOf(node.name())};
         }
-        seen_root = true;
+        seenRoot = true;
         WalkElement(node);
         break;
       case pugi::node_pcdata:
@@ -107,7 +107,7 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
         break;
     }
   }
-  if (!seen_root) {
+  if (!seenRoot) {
     throw XmlFault{kNoRootReason, text.size()};
   }
 }
@@ -123,7 +123,7 @@ void WellFormednessCheck::WalkElement(pugi::xml_node root) {
   if (fault_) {
     throw *fault_;
   }
-  while (!open_elements_.empty()) {
+  while (!openElements_.empty()) {
     CloseElement();
   }
 }
@@ -136,7 +136,7 @@ bool WellFormednessCheck::for_each(pugi::xml_node& node) {
       // Its parent is the innermost open element: deeper ones have ended. Other nodes need no
       // scope, so elements are closed only here.
       const auto open = static_cast<std::size_t>(depth()) + 1;
-      while (open_elements_.size() > open) {
+      while (openElements_.size() > open) {
         CloseElement();
       }
       OpenElement(node);
@@ -157,7 +157,7 @@ void WellFormednessCheck::VisitNode(pugi::xml_node node, pugi::xml_node_type typ
       break;
     case pugi::node_pcdata:
     case pugi::node_cdata:
-      if (next_point_ < decoding_points_.size()) {
+      if (nextPoint_ < decodingPoints_.size()) {
         DecodeText(node.value(), type == pugi::node_pcdata ? ValueKind::kText : ValueKind::kCdata);
       }
       break;
@@ -189,7 +189,7 @@ void WellFormednessCheck::Decode(const char* value, ValueKind kind) {
   }
   // The parse was in place: the value lives in the text buffer, which is ours and writable, and
   // its decoded form is never longer.
-  if (auto fault = DecodeValueInPlace(const_cast<char*>(value), kind, keep_unknown_entities_)) {
+  if (auto fault = DecodeValueInPlace(const_cast<char*>(value), kind, keepUnknownEntities_)) {
     fault->offset += offset;
     throw *fault;
   }
@@ -202,109 +202,109 @@ void WellFormednessCheck::DecodeText(const char* value, ValueKind kind) {
   // Texts come in document order, and so do the bytes that may need decoding: most texts end
   // before the next such byte and are left as they are.
   const std::size_t start = OffsetIn(text_, value, text_.size());
-  while (next_point_ < decoding_points_.size() && decoding_points_[next_point_] < start) {
-    ++next_point_;
+  while (nextPoint_ < decodingPoints_.size() && decodingPoints_[nextPoint_] < start) {
+    ++nextPoint_;
   }
-  if (next_point_ == decoding_points_.size()) {
+  if (nextPoint_ == decodingPoints_.size()) {
     return;
   }
-  const std::size_t point = decoding_points_[next_point_];
+  const std::size_t point = decodingPoints_[nextPoint_];
   if (std::memchr(value, '\0', point - start) == nullptr) {
     Decode(value, kind);
   }
 }
 
 void WellFormednessCheck::OpenElement(pugi::xml_node element) {
-  const char* const name_text = element.name();
-  const pugi::xml_attribute first_attribute = element.first_attribute();
+  const char* const nameText = element.name();
+  const pugi::xml_attribute firstAttribute = element.first_attribute();
   // Most elements: a name without prefix and no attributes, in the default namespace in scope.
-  if (!first_attribute && IsPlainName(name_text) && !open_elements_.empty()) {
+  if (!firstAttribute && IsPlainName(nameText) && !openElements_.empty()) {
     const std::uint32_t folded = scope_.Folded(scope_.Resolve({}));
-    if (folded != open_elements_.back().namespace_id) {
+    if (folded != openElements_.back().namespaceId) {
       index_->Record(element, folded);
     }
-    open_elements_.push_back({folded, false});
-    if (next_point_ < decoding_points_.size()) {
+    openElements_.push_back({folded, false});
+    if (nextPoint_ < decodingPoints_.size()) {
       DecodeText(element.value(), ValueKind::kText);
     }
     return;
   }
-  OpenAnyElement(element, name_text, first_attribute);
+  OpenAnyElement(element, nameText, firstAttribute);
 }
 
-void WellFormednessCheck::OpenAnyElement(pugi::xml_node element, const char* name_text,
-                                         pugi::xml_attribute first_attribute) {
-  std::string_view element_prefix;
-  if (!IsPlainName(name_text)) {
-    const NameShape shape = MeasureName(name_text, ReadableFrom(name_text));
+void WellFormednessCheck::OpenAnyElement(pugi::xml_node element, const char* nameText,
+                                         pugi::xml_attribute firstAttribute) {
+  std::string_view elementPrefix;
+  if (!IsPlainName(nameText)) {
+    const NameShape shape = MeasureName(nameText, ReadableFrom(nameText));
     if (!shape.qualified) {
-      throw XmlFault{kElementNameReason, OffsetOf(name_text)};
+      throw XmlFault{kElementNameReason, OffsetOf(nameText)};
     }
     if (shape.colon != std::string_view::npos) {
-      element_prefix = std::string_view(name_text, shape.colon);
+      elementPrefix = std::string_view(nameText, shape.colon);
     }
   }
   bool prefixed = false;
   bool scoped = false;
-  std::size_t attribute_count = 0;
+  std::size_t attributeCount = 0;
   attributes_.clear();
-  for (pugi::xml_attribute attribute = first_attribute; attribute;
+  for (pugi::xml_attribute attribute = firstAttribute; attribute;
        attribute = attribute.next_attribute()) {
-    ++attribute_count;
+    ++attributeCount;
     index_->CountSteps(1);
-    const char* const attribute_text = attribute.name();
-    const NameShape attribute_shape = MeasureName(attribute_text, ReadableFrom(attribute_text));
-    if (!attribute_shape.qualified) {
-      throw XmlFault{kAttributeNameReason, OffsetOf(attribute_text)};
+    const char* const attributeText = attribute.name();
+    const NameShape attributeShape = MeasureName(attributeText, ReadableFrom(attributeText));
+    if (!attributeShape.qualified) {
+      throw XmlFault{kAttributeNameReason, OffsetOf(attributeText)};
     }
-    const std::string_view attribute_name(attribute_text, attribute_shape.length);
+    const std::string_view attributeName(attributeText, attributeShape.length);
     Decode(attribute.value(), ValueKind::kAttribute);
     std::string_view reason;
-    if (attribute_name.starts_with("xmlns") &&
-        (attribute_name.size() == 5 || attribute_name[5] == ':')) {
+    if (attributeName.starts_with("xmlns") &&
+        (attributeName.size() == 5 || attributeName[5] == ':')) {
       if (!scoped) {
         scope_.Open();
         scoped = true;
       }
       const std::string_view uri = attribute.value();
       index_->CountSteps(uri.size());
-      reason = scope_.Declare(attribute_name.substr(attribute_name.size() == 5 ? 5 : 6), uri);
+      reason = scope_.Declare(attributeName.substr(attributeName.size() == 5 ? 5 : 6), uri);
     } else {
-      prefixed = prefixed || attribute_shape.colon != std::string_view::npos;
+      prefixed = prefixed || attributeShape.colon != std::string_view::npos;
     }
     if (!reason.empty()) {
       throw XmlFault{reason, OffsetOf(attribute.name())};
     }
-    attributes_.push_back({attribute_name, {kNoNamespace, attribute_name}});
+    attributes_.push_back({attributeName, {kNoNamespace, attributeName}});
   }
-  const std::uint32_t uri = scope_.Resolve(element_prefix);
+  const std::uint32_t uri = scope_.Resolve(elementPrefix);
   if (uri == NamespaceScope::kUndeclared) {
-    throw XmlFault{kUnboundPrefixReason, OffsetOf(name_text)};
+    throw XmlFault{kUnboundPrefixReason, OffsetOf(nameText)};
   }
   const std::uint32_t folded = scope_.Folded(uri);
   const std::uint32_t parent =
-      open_elements_.empty() ? kNoNamespace : open_elements_.back().namespace_id;
+      openElements_.empty() ? kNoNamespace : openElements_.back().namespaceId;
   if (folded != parent) {
     index_->Record(element, folded);
   }
-  open_elements_.push_back({folded, scoped});
+  openElements_.push_back({folded, scoped});
   if (prefixed) {
     for (Attribute& entry : attributes_) {
       const std::string_view prefix = PrefixOf(entry.name);
       if (prefix.empty() || prefix == "xmlns") {
         continue;
       }
-      const std::uint32_t attribute_uri = scope_.Resolve(prefix);
-      if (attribute_uri == NamespaceScope::kUndeclared) {
+      const std::uint32_t attributeUri = scope_.Resolve(prefix);
+      if (attributeUri == NamespaceScope::kUndeclared) {
         throw XmlFault{kUnboundPrefixReason, OffsetOf(entry.name.data())};
       }
-      entry.expanded = {attribute_uri, entry.name.substr(prefix.size() + 1)};
+      entry.expanded = {attributeUri, entry.name.substr(prefix.size() + 1)};
     }
   }
-  if (attribute_count > 1) {
+  if (attributeCount > 1) {
     CheckUniqueAttributes();
   }
-  if (next_point_ < decoding_points_.size()) {
+  if (nextPoint_ < decodingPoints_.size()) {
     DecodeText(element.value(), ValueKind::kText);
   }
 }
@@ -322,9 +322,9 @@ void WellFormednessCheck::CheckUniqueAttributes() {
     }
     return;
   }
-  ClearSet(seen_expanded_);
+  ClearSet(seenExpanded_);
   for (const Attribute& attribute : attributes_) {
-    if (!seen_expanded_.insert(attribute.expanded).second) {
+    if (!seenExpanded_.insert(attribute.expanded).second) {
       throw XmlFault{kDuplicateAttributeReason, OffsetOf(attribute.name.data())};
     }
   }
@@ -332,10 +332,10 @@ void WellFormednessCheck::CheckUniqueAttributes() {
 }
 
 void WellFormednessCheck::CloseElement() {
-  if (open_elements_.back().scoped) {
+  if (openElements_.back().scoped) {
     scope_.Close();
   }
-  open_elements_.pop_back();
+  openElements_.pop_back();
 }
 
 void WellFormednessCheck::CheckComment(pugi::xml_node comment) const {

@@ -49,8 +49,8 @@ class WellFormednessCheck : private pugi::xml_tree_walker {
   bool for_each(pugi::xml_node& node) override;
   void VisitNode(pugi::xml_node node, pugi::xml_node_type type);
   void OpenElement(pugi::xml_node element);
-  void OpenAnyElement(pugi::xml_node element, const char* name_text,
-                      pugi::xml_attribute first_attribute);
+  void OpenAnyElement(pugi::xml_node element, const char* nameText,
+                      pugi::xml_attribute firstAttribute);
   void CloseElement();
   void CheckUniqueAttributes();
   void Decode(const char* value, ValueKind kind);
@@ -63,25 +63,25 @@ class WellFormednessCheck : private pugi::xml_tree_walker {
 
   std::string_view text_;
   NamespaceIndex* index_ = nullptr;
-  bool keep_unknown_entities_ = false;
+  bool keepUnknownEntities_ = false;
   NamespaceScope scope_;
   struct Frame {
     // The folded id of its namespace.
-    std::uint32_t namespace_id;
+    std::uint32_t namespaceId;
     // Whether it declares namespaces, and so opened a scope.
     bool scoped;
   };
   // The open elements, innermost last.
-  std::vector<Frame> open_elements_;
+  std::vector<Frame> openElements_;
   // The offsets of the bytes where texts may need decoding, and the next one to come.
-  std::vector<std::uint32_t> decoding_points_;
-  std::size_t next_point_ = 0;
+  std::vector<std::uint32_t> decodingPoints_;
+  std::size_t nextPoint_ = 0;
   // The nodes that the parser's traversal has visited.
   std::uint64_t visited_ = 0;
   // The fault that stopped the parser's traversal.
   std::optional<XmlFault> fault_;
   std::vector<Attribute> attributes_;
-  std::unordered_set<ExpandedName, ExpandedNameHash> seen_expanded_;
+  std::unordered_set<ExpandedName, ExpandedNameHash> seenExpanded_;
 };
 
 }  // namespace invoice

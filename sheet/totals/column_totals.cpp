@@ -17,15 +17,15 @@ constexpr int kSeparatorColumn = 9;
 
 }  // namespace
 
-void CalcularSomaColuna(Worksheet& planilha, int Coluna, int LinhaInicial, int LinhaFinal,
+void CalcularSomaColuna(Worksheet& Planilha, int Coluna, int LinhaInicial, int LinhaFinal,
                         Currency& Soma, const ShowMessage& showMessage) {
   Soma = Currency{};
   if (LinhaFinal < LinhaInicial) {
     return;
   }
   // Stops on the last row itself, so that a last row of INT_MAX cannot overflow the counter.
-  for (int linha = LinhaInicial;; ++linha) {
-    std::string ValorStr = planilha.CellText(linha, Coluna);
+  for (int row = LinhaInicial;; ++row) {
+    std::string ValorStr = Planilha.CellText(row, Coluna);
     if (!ValorStr.empty()) {
       // The worksheet returns numbers in the user's settings; a decimal comma becomes a point.
       std::replace(ValorStr.begin(), ValorStr.end(), ',', '.');
@@ -36,21 +36,21 @@ void CalcularSomaColuna(Worksheet& planilha, int Coluna, int LinhaInicial, int L
         showMessage("Erro ao converter " + ValorStr + " para um número.");
       }
     }
-    if (linha == LinhaFinal) {
+    if (row == LinhaFinal) {
       break;
     }
   }
 }
 
-void PTotalExcel(Worksheet& planilha, int layoutIndex, int UltimaLinha) {
+void PTotalExcel(Worksheet& Planilha, int layoutIndex, int UltimaLinha) {
   const std::span<const SummedColumn> columns =
       layoutIndex == kAnalyticLayout ? AnalyticSummedColumns() : SyntheticSummedColumns();
   for (const SummedColumn& summed : columns) {
-    planilha.SetCell(UltimaLinha, summed.column, summed.label);
+    Planilha.SetCell(UltimaLinha, summed.column, summed.label);
   }
 }
 
-void WriteTotalsBlock(Worksheet& planilha, int layoutIndex, int& Linha, int& UltimaLinha,
+void WriteTotalsBlock(Worksheet& Planilha, int layoutIndex, int& Linha, int& UltimaLinha,
                       ColumnTotals& totals, const ShowMessage& showMessage) {
   std::span<const SummedColumn> columns;
   if (layoutIndex == kAnalyticLayout) {
@@ -63,23 +63,23 @@ void WriteTotalsBlock(Worksheet& planilha, int layoutIndex, int& Linha, int& Ult
 
   // Every sum is taken before the first write, so the block never reads its own rows.
   for (const SummedColumn& summed : columns) {
-    CalcularSomaColuna(planilha, summed.column, kFirstDataRow, UltimaLinha - 1,
+    CalcularSomaColuna(Planilha, summed.column, kFirstDataRow, UltimaLinha - 1,
                        totals.*summed.accumulator, showMessage);
   }
 
   ++Linha;
   UltimaLinha = Linha;
-  planilha.SetCell(UltimaLinha, kSeparatorColumn, "");
+  Planilha.SetCell(UltimaLinha, kSeparatorColumn, "");
 
   ++Linha;
   UltimaLinha = Linha;
-  PTotalExcel(planilha, layoutIndex, UltimaLinha);
+  PTotalExcel(Planilha, layoutIndex, UltimaLinha);
 
   ++Linha;
   UltimaLinha = Linha;
   for (const SummedColumn& summed : columns) {
     // A number, not a text, so that the user's own formulas over the report can use it.
-    planilha.SetCellNumber(UltimaLinha, summed.column, (totals.*summed.accumulator).Cents(),
+    Planilha.SetCellNumber(UltimaLinha, summed.column, (totals.*summed.accumulator).Cents(),
                            NumberFormat::TwoDecimals);
   }
 }

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "sheet/server/server.h"
 #include "sheet/totals/column_accumulators.h"
 #include "sheet/totals/currency.h"
-#include "sheet/server/server.h"
 
 namespace sheet {
 
@@ -17,17 +17,17 @@ using ShowMessage = std::function<void(const std::string& text)>;
 // LinhaInicial. Empty cells add nothing; a cell that does not parse, or whose addition would
 // leave Soma's range, adds nothing and is reported through showMessage as "Erro ao converter "
 // + its text with points + " para um número.". Errors of the worksheet propagate.
-void CalcularSomaColuna(Worksheet& planilha, int Coluna, int LinhaInicial, int LinhaFinal,
+void CalcularSomaColuna(Worksheet& Planilha, int Coluna, int LinhaInicial, int LinhaFinal,
                         Currency& Soma, const ShowMessage& showMessage);
 
 // Writes the labels row of the layout (0 analytic, anything else synthetic) into row UltimaLinha.
-void PTotalExcel(Worksheet& planilha, int layoutIndex, int UltimaLinha);
+void PTotalExcel(Worksheet& Planilha, int layoutIndex, int UltimaLinha);
 
 // The totals block below the data rows: sums rows 2 to UltimaLinha - 1 of every summed column
 // of the layout (0 or 1; any other index writes nothing), then writes the separator, labels and
 // totals rows, leaving Linha and UltimaLinha on the totals row. Each total is a number rounded to
 // cents (halves away from zero) and shown with two decimals.
-void WriteTotalsBlock(Worksheet& planilha, int layoutIndex, int& Linha, int& UltimaLinha,
+void WriteTotalsBlock(Worksheet& Planilha, int layoutIndex, int& Linha, int& UltimaLinha,
                       ColumnTotals& totals, const ShowMessage& showMessage);
 
 }  // namespace sheet

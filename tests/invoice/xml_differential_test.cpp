@@ -120,7 +120,7 @@ std::string AsUtf16(const std::string& utf8) {
   std::string text =
       std::regex_replace(utf8, std::regex("encoding=\"[^\"]*\""), "encoding=\"UTF-16\"",
                          std::regex_constants::format_first_only);
-  std::u32string code_points;
+  std::u32string codePoints;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -128,7 +128,7 @@ std::string AsUtf16(const std::string& utf8) {
     for (std::size_t k = 1; k < length; ++k) {
       c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
-    code_points.push_back(c);
+    codePoints.push_back(c);
     i += length;
   }
   std::string bytes = "\xFF\xFE";
@@ -136,7 +136,7 @@ std::string AsUtf16(const std::string& utf8) {
     bytes.push_back(static_cast<char>(u & 0xFF));
     bytes.push_back(static_cast<char>(u >> 8));
   };
-  for (char32_t c : code_points) {
+  for (char32_t c : codePoints) {
     if (c >= 0x10000) {
       unit(0xD800 + ((c - 0x10000) >> 10));
       unit(0xDC00 + ((c - 0x10000) & 0x3FF));

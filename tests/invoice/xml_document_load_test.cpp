@@ -27,14 +27,14 @@ std::string Repeat(const std::string& text, int times) {
   return result;
 }
 
-std::string Utf16(std::u16string_view text, bool big_endian, bool byte_order_mark) {
-  std::u16string units = byte_order_mark ? u"\uFEFF" : u"";
+std::string Utf16(std::u16string_view text, bool bigEndian, bool byteOrderMark) {
+  std::u16string units = byteOrderMark ? u"\uFEFF" : u"";
   units += text;
   std::string bytes;
   for (char16_t unit : units) {
     const char high = static_cast<char>(unit >> 8);
     const char low = static_cast<char>(unit & 0xFF);
-    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
   }
   return bytes;
 }
@@ -64,7 +64,7 @@ struct Case {
 TEST(XmlDocumentLoad, MalformedFileFailsWithReasonLineAndSourceTextThenNextLoadWorks) {
   const std::string mismatch =
       "A marca de fim não corresponde à marca de início, ou um elemento não foi fechado.";
-  const std::string invalid_character =
+  const std::string invalidCharacter =
       "O arquivo contém um caractere inválido para XML ou para a sua codificação.";
   const std::vector<Case> cases = {
       {"wrong end tag", "<?xml version=\"1.0\"?>\n<a>\n  <b>x</c>\n</a>\n",
@@ -83,12 +83,12 @@ TEST(XmlDocumentLoad, MalformedFileFailsWithReasonLineAndSourceTextThenNextLoadW
       {"byte order mark is not quoted", "\xEF\xBB\xBF<a><</a>",
        "Marcação não reconhecida.\r\nLine: 1\r\n<a><</a>"},
       {"Latin-1 byte in a UTF-8 file", "<a>\n<b>JOS\xC9</b>\n</a>",
-       invalid_character + "\r\nLine: 2\r\n<b>JOS" + kReplacement + "</b>"},
+       invalidCharacter + "\r\nLine: 2\r\n<b>JOS" + kReplacement + "</b>"},
       {"control character", "<a>\x01</a>",
-       invalid_character + "\r\nLine: 1\r\n<a>" + kReplacement + "</a>"},
+       invalidCharacter + "\r\nLine: 1\r\n<a>" + kReplacement + "</a>"},
       {"lone UTF-16 surrogate",
        Utf16(u"<a>", false, true) + std::string("\x00\xD8", 2) + Utf16(u"</a>", false, false),
-       invalid_character + "\r\nLine: 1\r\n<a>" + kReplacement + "</a>"},
+       invalidCharacter + "\r\nLine: 1\r\n<a>" + kReplacement + "</a>"},
       {"second root element", "<a/>\n<b/>",
        "O documento tem mais de um elemento raiz.\r\nLine: 2\r\n<b/>"},
       {"empty file", "", "O documento não tem elemento raiz.\r\nLine: 1\r\n"},
@@ -112,14 +112,14 @@ TEST(XmlDocumentLoad, PathThatIsNoReadableFileFailsWithoutBlocking) {
   const std::string pipe = files.PathOf("pipe.xml");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   const std::string missing = "O arquivo não existe.\r\nLine: 0\r\n";
-  const std::string not_regular = "O caminho indicado não é um arquivo comum.\r\nLine: 0\r\n";
+  const std::string notRegular = "O caminho indicado não é um arquivo comum.\r\nLine: 0\r\n";
   const std::vector<Case> cases = {
       {"missing file", files.PathOf("nao-existe.xml"), missing},
       {"below a regular file", regular + "/nota.xml", missing},
       {"folder", files.PathOf(""),
        "O caminho indicado é uma pasta, não um arquivo.\r\nLine: 0\r\n"},
-      {"named pipe without writer", pipe, not_regular},
-      {"device", "/dev/zero", not_regular},
+      {"named pipe without writer", pipe, notRegular},
+      {"device", "/dev/zero", notRegular},
   };
   XmlDocument document;
   for (const Case& c : cases) {
@@ -189,14 +189,14 @@ TEST(XmlDocumentLoad, DocumentElementIsFirstElementChildAndEachLoadReplacesTheLa
   EXPECT_EQ(document.DocumentElement().QualifiedName(), "raiz");
 
   // A long file then a short one, then long again: the reused buffer must not leak old bytes.
-  const std::string long_text = Repeat("0123456789", 10000);
-  document.Load(files.Write("<r><n>" + long_text + "</n></r>"));
-  EXPECT_EQ(document.DocumentElement().FindChildByName("n").Text(), long_text);
+  const std::string longText = Repeat("0123456789", 10000);
+  document.Load(files.Write("<r><n>" + longText + "</n></r>"));
+  EXPECT_EQ(document.DocumentElement().FindChildByName("n").Text(), longText);
   document.Load(files.Write("<s><n>curto</n></s>"));
   EXPECT_EQ(document.DocumentElement().QualifiedName(), "s");
   EXPECT_EQ(document.DocumentElement().FindChildByName("n").Text(), "curto");
-  document.Load(files.Write("<r><n>" + long_text + "</n></r>"));
-  EXPECT_EQ(document.DocumentElement().FindChildByName("n").Text(), long_text);
+  document.Load(files.Write("<r><n>" + longText + "</n></r>"));
+  EXPECT_EQ(document.DocumentElement().FindChildByName("n").Text(), longText);
 }
 
 }  // namespace

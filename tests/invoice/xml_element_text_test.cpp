@@ -14,7 +14,7 @@ using invoice::XmlDocument;
 using invoice::XmlElement;
 
 struct TextCase {
-  std::string value_element;
+  std::string valueElement;
   std::optional<std::string> text;  // nullopt: reading fails
 };
 
@@ -27,7 +27,7 @@ std::string TextOrError(const XmlElement& element) {
 }
 
 TEST(XmlElementText, SingleTextOrCdataChildOrNothingReadsAndAnythingElseFails) {
-  const std::string not_single = "error: Element \"v\" does not contain a single text node";
+  const std::string notSingle = "error: Element \"v\" does not contain a single text node";
   const std::vector<TextCase> cases = {
       {"<v>abc</v>", "abc"},
       {"<v/>", ""},
@@ -49,11 +49,11 @@ TEST(XmlElementText, SingleTextOrCdataChildOrNothingReadsAndAnythingElseFails) {
   invoice_test::TempDocuments files;
   XmlDocument document;
   for (const TextCase& c : cases) {
-    SCOPED_TRACE(c.value_element);
-    document.Load(files.Write("<r>" + c.value_element + "</r>"));
+    SCOPED_TRACE(c.valueElement);
+    document.Load(files.Write("<r>" + c.valueElement + "</r>"));
     const XmlElement value = document.DocumentElement().FindChildByName("v");
     ASSERT_FALSE(value.Empty());
-    EXPECT_EQ(TextOrError(value), c.text.value_or(not_single));
+    EXPECT_EQ(TextOrError(value), c.text.value_or(notSingle));
   }
 }
 

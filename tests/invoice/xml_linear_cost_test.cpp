@@ -4,30 +4,36 @@
 #include <gtest/gtest.h>
 
 #include "invoice/invoice_reader.h"
+#include "invoice_fixture.h"
 #include "temp_documents.h"
 
 namespace {
 
+const std::string kAccessKey = "35240305570714000825550010000000011000000013";
+
 // An authorised invoice whose root carries `count` attributes before its default namespace
 // declaration, and `count` children named NFe and protNFe in another namespace, whose URI differs
-// from the invoice's only in its last byte after uri_padding bytes, before the real ones. Lookups
+// from the invoice's only in its last byte after uriPadding bytes, before the real ones. Lookups
 // that resolved or compared URIs per candidate child cost count squared (or count times the URI's
 // length).
-std::string CraftedInvoice(int count, int uri_padding) {
-  const std::string base = "http://www.portalfiscal.inf.br/nfe" + std::string(uri_padding, 'x');
-  std::string document = "<nfeProc";
+std::string CraftedInvoice(int count, int uriPadding) {
+  testsupport::InvoiceFixture invoice;
+  invoice.nNF = "42";
+  invoice.chNFe = kAccessKey;
+  std::string document = testsupport::AuthorisedInvoiceXml(invoice);
+  const std::size_t rootStart = document.find("<nfeProc");
+  const std::size_t rootEnd = document.find('>', rootStart) + 1;
+
+  const std::string base = "http://www.portalfiscal.inf.br/nfe" + std::string(uriPadding, 'x');
+  std::string root = "<nfeProc";
   for (int i = 0; i < count; ++i) {
-    document += " a" + std::to_string(i) + "=\"\"";
+    root += " a" + std::to_string(i) + "=\"\"";
   }
-  document += " xmlns=\"" + base + "\" xmlns:o=\"" + base + "o\">";
+  root += " xmlns=\"" + base + "\" xmlns:o=\"" + base + "o\">";
   for (int i = 0; i < count; ++i) {
-    document += "<o:NFe/><o:protNFe/>";
+    root += "<o:NFe/><o:protNFe/>";
   }
-  document +=
-      "<NFe><infNFe><ide><nNF>42</nNF></ide></infNFe></NFe>"
-      "<protNFe><infProt><chNFe>35240305570714000825550010000000011000000013</chNFe></infProt>"
-      "</protNFe></nfeProc>";
-  return document;
+  return document.replace(rootStart, rootEnd - rootStart, root);
 }
 
 // The steps that loading and locating the invoice take.
@@ -37,7 +43,7 @@ std::uint64_t StepsToLocate(const std::string& document) {
   reader.Load(files.Write(document));
   reader.PLocalizaTagsXML();
   EXPECT_EQ(reader.NumNFXML.Text(), "42");
-  EXPECT_EQ(reader.ChaveNF.Text(), "35240305570714000825550010000000011000000013");
+  EXPECT_EQ(reader.ChaveNF.Text(), kAccessKey);
   return reader.XMLLeitor->WorkSteps();
 }
 
@@ -46,14 +52,14 @@ TEST(XmlLinearCost, LoadAndLookupsGrowLinearlyWithTheFile) {
   struct Shape {
     const char* name;
     int count;
-    int uri_padding;
+    int uriPadding;
   };
   for (const Shape& shape : {Shape{"many attributes and same-named children", 4000, 0},
                              Shape{"long namespace URIs", 2000, 40000}}) {
     SCOPED_TRACE(shape.name);
-    const std::uint64_t single = StepsToLocate(CraftedInvoice(shape.count, shape.uri_padding));
+    const std::uint64_t single = StepsToLocate(CraftedInvoice(shape.count, shape.uriPadding));
     const std::uint64_t doubled =
-        StepsToLocate(CraftedInvoice(2 * shape.count, 2 * shape.uri_padding));
+        StepsToLocate(CraftedInvoice(2 * shape.count, 2 * shape.uriPadding));
     EXPECT_GT(single, static_cast<std::uint64_t>(shape.count));
     EXPECT_LE(doubled, single * 21 / 10) << "single " << single << ", doubled " << doubled;
   }

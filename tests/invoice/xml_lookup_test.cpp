@@ -16,8 +16,8 @@ using invoice::XmlElement;
 struct LookupCase {
   const char* name;
   std::string document;
-  std::string looked_up;
-  std::optional<std::string> found_text;  // nullopt: no child matches
+  std::string lookedUp;
+  std::optional<std::string> foundText;  // nullopt: no child matches
 };
 
 TEST(XmlLookup, MatchesDirectElementChildrenByNameAndParentNamespace) {
@@ -57,17 +57,17 @@ TEST(XmlLookup, MatchesDirectElementChildrenByNameAndParentNamespace) {
     if (parent.QualifiedName() == "a") {
       parent = parent.FindChildByName("r");
     }
-    const XmlElement found = parent.FindChildByName(c.looked_up);
-    ASSERT_EQ(found.Empty(), !c.found_text.has_value());
-    const XmlElement taken = parent.ChildByName(c.looked_up);
-    if (c.found_text) {
-      EXPECT_EQ(found.Text(), *c.found_text);
+    const XmlElement found = parent.FindChildByName(c.lookedUp);
+    ASSERT_EQ(found.Empty(), !c.foundText.has_value());
+    const XmlElement taken = parent.ChildByName(c.lookedUp);
+    if (c.foundText) {
+      EXPECT_EQ(found.Text(), *c.foundText);
       EXPECT_EQ(taken, found);
     } else {
       // Nothing matched: child-by-name made an empty element that later lookups find.
       EXPECT_EQ(taken.Text(), "");
-      EXPECT_EQ(parent.FindChildByName(c.looked_up), taken);
-      EXPECT_EQ(parent.ChildByName(c.looked_up), taken);
+      EXPECT_EQ(parent.FindChildByName(c.lookedUp), taken);
+      EXPECT_EQ(parent.ChildByName(c.lookedUp), taken);
       EXPECT_EQ(taken.NamespaceUri(), parent.NamespaceUri());
     }
   }

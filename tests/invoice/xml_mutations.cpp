@@ -133,8 +133,8 @@ Mutation MutateOnce(const std::string& document, Draw& draw) {
         return {"declaration " + std::string(declaration), bytes};
       }
       // With a DOCTYPE, a reference to an entity that it may or may not declare, after a tag.
-      const std::size_t tag_end = bytes.find('>', declaration.size() + draw.Below(bytes.size()));
-      const std::size_t position = tag_end == std::string::npos ? bytes.size() : tag_end + 1;
+      const std::size_t tagEnd = bytes.find('>', declaration.size() + draw.Below(bytes.size()));
+      const std::size_t position = tagEnd == std::string::npos ? bytes.size() : tagEnd + 1;
       bytes.insert(position, "&nbsp;");
       return {"declaration " + std::string(declaration) + " and \"&nbsp;\" at " +
                   std::to_string(position),

@@ -43,7 +43,7 @@ TEST(XmlWellFormedness, RefusesWhatIsNotWellFormedAtTheLineOfTheOffendingByte) {
   const std::string undeclared = "Referência a uma entidade não declarada";
   const std::string unbound = "Prefixo de namespace não declarado";
   const std::string duplicate = "Atributo repetido";
-  const std::string element_name = "Nome de elemento inválido";
+  const std::string elementName = "Nome de elemento inválido";
   const std::string declaration = "Declaração XML mal formada";
   const std::vector<RefusedCase> cases = {
       // Text and references.
@@ -72,9 +72,9 @@ TEST(XmlWellFormedness, RefusesWhatIsNotWellFormedAtTheLineOfTheOffendingByte) {
        2},
       // Names.
       {"element name starting with a digit", "<a>\n<1a/></a>", "Marcação não reconhecida", 2},
-      {"character that no name holds", "<a>\n<b×/></a>", element_name, 2},
-      {"two colons in a name", "<a xmlns:a=\"urn:a\">\n<a:b:c/></a>", element_name, 2},
-      {"empty local name", "<a xmlns:a=\"urn:a\">\n<a:/></a>", element_name, 2},
+      {"character that no name holds", "<a>\n<b×/></a>", elementName, 2},
+      {"two colons in a name", "<a xmlns:a=\"urn:a\">\n<a:b:c/></a>", elementName, 2},
+      {"empty local name", "<a xmlns:a=\"urn:a\">\n<a:/></a>", elementName, 2},
       {"attribute name ending in a colon", "<a>\n<b x:=\"1\"/></a>", "Nome de atributo inválido",
        2},
       {"mismatched end tag", "<a>\n<b></c></a>", "A marca de fim não corresponde", 2},

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fake_worksheet.h"
-#include "sheet/totals/column_totals.h"
 #include "sheet/error.h"
+#include "sheet/totals/column_totals.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ SumResult SumColumn(const std::vector<std::string>& texts) {
     sheet.cells[{static_cast<int>(i) + 2, kColumn}] = texts[i];
   }
   SumResult result{0, {}};
-  Currency soma = Currency::FromCount(777);
-  CalcularSomaColuna(sheet, kColumn, 2, static_cast<int>(texts.size()) + 1, soma,
+  Currency sum = Currency::FromCount(777);
+  CalcularSomaColuna(sheet, kColumn, 2, static_cast<int>(texts.size()) + 1, sum,
                      [&](const std::string& text) { result.messages.push_back(text); });
-  result.count = soma.Count();
+  result.count = sum.Count();
   return result;
 }
 
@@ -86,9 +86,9 @@ TEST(CalcularSomaColuna, ReadsOnlyItsRowsOfItsColumnInAscendingOrder) {
   sheet.cells[{3, kColumn}] = "1";
   sheet.cells[{5, kColumn}] = "100";  // below the range
   sheet.cells[{3, kColumn + 1}] = "100";
-  Currency soma;
-  CalcularSomaColuna(sheet, kColumn, 2, 4, soma, [](const std::string&) { FAIL(); });
-  EXPECT_EQ(soma.Count(), 10000);
+  Currency sum;
+  CalcularSomaColuna(sheet, kColumn, 2, 4, sum, [](const std::string&) { FAIL(); });
+  EXPECT_EQ(sum.Count(), 10000);
   EXPECT_EQ(sheet.reads,
             (std::vector<FakeWorksheet::Cell>{{2, kColumn}, {3, kColumn}, {4, kColumn}}));
 }
@@ -97,9 +97,9 @@ TEST(CalcularSomaColuna, ZeroesTheSumAndReadsNothingWhenTheLastRowIsAboveTheFirs
   FakeWorksheet sheet;
   sheet.cells[{2, kColumn}] = "100";
   for (const int last : {1, 0, -5}) {
-    Currency soma = Currency::FromCount(12345);
-    CalcularSomaColuna(sheet, kColumn, 2, last, soma, [](const std::string&) { FAIL(); });
-    EXPECT_EQ(soma.Count(), 0) << last;
+    Currency sum = Currency::FromCount(12345);
+    CalcularSomaColuna(sheet, kColumn, 2, last, sum, [](const std::string&) { FAIL(); });
+    EXPECT_EQ(sum.Count(), 0) << last;
   }
   EXPECT_TRUE(sheet.reads.empty());
 }
@@ -107,9 +107,9 @@ TEST(CalcularSomaColuna, ZeroesTheSumAndReadsNothingWhenTheLastRowIsAboveTheFirs
 TEST(CalcularSomaColuna, StopsOnALastRowAtTheTopOfTheRowRange) {
   FakeWorksheet sheet;
   sheet.cells[{INT_MAX, kColumn}] = "2";
-  Currency soma;
-  CalcularSomaColuna(sheet, kColumn, INT_MAX - 1, INT_MAX, soma, [](const std::string&) {});
-  EXPECT_EQ(soma.Count(), 20000);
+  Currency sum;
+  CalcularSomaColuna(sheet, kColumn, INT_MAX - 1, INT_MAX, sum, [](const std::string&) {});
+  EXPECT_EQ(sum.Count(), 20000);
   EXPECT_EQ(sheet.reads.size(), 2u);
 }
 
@@ -117,9 +117,9 @@ TEST(CalcularSomaColuna, LetsAFailingReadEscape) {
   FakeWorksheet sheet;
   sheet.cells[{2, kColumn}] = "1";
   sheet.failingRead = FakeWorksheet::Cell{3, kColumn};
-  Currency soma;
+  Currency sum;
   std::vector<std::string> messages;
-  EXPECT_THROW(CalcularSomaColuna(sheet, kColumn, 2, 4, soma,
+  EXPECT_THROW(CalcularSomaColuna(sheet, kColumn, 2, 4, sum,
                                   [&](const std::string& text) { messages.push_back(text); }),
                sheet::Error);
   EXPECT_TRUE(messages.empty());

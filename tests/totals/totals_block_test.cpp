@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fake_worksheet.h"
-#include "sheet/totals/column_totals.h"
 #include "sheet/error.h"
+#include "sheet/totals/column_totals.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ class TotalsBlock : public testing::Test {
  protected:
   void Run(int layoutIndex, char separator) {
     sheet_.separator = separator;
-    sheet::WriteTotalsBlock(sheet_, layoutIndex, linha_, ultimaLinha_, totals_,
+    sheet::WriteTotalsBlock(sheet_, layoutIndex, row_, lastRow_, totals_,
                             [&](const std::string& text) { messages_.push_back(text); });
   }
 
   FakeWorksheet sheet_;
-  int linha_ = 4;
-  int ultimaLinha_ = 4;
+  int row_ = 4;
+  int lastRow_ = 4;
   ColumnTotals totals_;
   std::vector<std::string> messages_;
 };
@@ -72,8 +72,8 @@ TEST_F(TotalsBlock, AnalyticLayoutSumsColumns10To29IntoTheirAccumulators) {
   sheet_ = TwoInvoices(29, ',');
   Run(0, ',');
 
-  EXPECT_EQ(linha_, 7);
-  EXPECT_EQ(ultimaLinha_, 7);
+  EXPECT_EQ(row_, 7);
+  EXPECT_EQ(lastRow_, 7);
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(sheet_.WritesToRow(4).empty());
   EXPECT_EQ(sheet_.WritesToRow(5), (std::vector<Write>{{5, 9, ""}}));
@@ -112,8 +112,8 @@ TEST_F(TotalsBlock, SyntheticLayoutWritesOnlyColumns10To23AndLeavesSixAccumulato
   sheet_ = TwoInvoices(23, '.');
   Run(1, '.');
 
-  EXPECT_EQ(linha_, 7);
-  EXPECT_EQ(ultimaLinha_, 7);
+  EXPECT_EQ(row_, 7);
+  EXPECT_EQ(lastRow_, 7);
   EXPECT_EQ(sheet_.WritesToRow(5), (std::vector<Write>{{5, 9, ""}}));
   const std::vector<std::string> expectedLabels{
       "Total Somado ICMS",
@@ -151,15 +151,15 @@ TEST_F(TotalsBlock, SyntheticLayoutWritesOnlyColumns10To23AndLeavesSixAccumulato
 }
 
 TEST_F(TotalsBlock, ARunWithoutDataRowsSumsNothingAndStandsAtRows3To5) {
-  for (const int ultimaLinha : {0, 2}) {
+  for (const int lastRowBefore : {0, 2}) {
     FakeWorksheet sheet;
-    int linha = 2;
-    int ultima = ultimaLinha;
+    int row = 2;
+    int lastRow = lastRowBefore;
     ColumnTotals totals;
-    sheet::WriteTotalsBlock(sheet, 1, linha, ultima, totals, [](const std::string&) { FAIL(); });
-    EXPECT_TRUE(sheet.reads.empty()) << ultimaLinha;
-    EXPECT_EQ(linha, 5);
-    EXPECT_EQ(ultima, 5);
+    sheet::WriteTotalsBlock(sheet, 1, row, lastRow, totals, [](const std::string&) { FAIL(); });
+    EXPECT_TRUE(sheet.reads.empty()) << lastRowBefore;
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(lastRow, 5);
     EXPECT_EQ(sheet.WritesToRow(3), (std::vector<Write>{{3, 9, ""}}));
     EXPECT_EQ(sheet.WritesToRow(4).size(), 14u);
     const std::vector<Write> totalsRow = sheet.WritesToRow(5);
@@ -194,8 +194,8 @@ TEST_F(TotalsBlock, AnUnknownLayoutTouchesNothing) {
   }
   EXPECT_TRUE(sheet_.reads.empty());
   EXPECT_TRUE(sheet_.writes.empty());
-  EXPECT_EQ(linha_, 4);
-  EXPECT_EQ(ultimaLinha_, 4);
+  EXPECT_EQ(row_, 4);
+  EXPECT_EQ(lastRow_, 4);
 }
 
 TEST(PTotalExcel, WritesTheSyntheticLabelsForAnyLayoutButTheAnalytic) {
