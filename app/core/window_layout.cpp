@@ -1,5 +1,6 @@
 #include "app/core/window_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,13 @@ constexpr std::array kRadioItems{
 };
 
 }  // namespace
+
+LayoutRect FitLabelPlace(const LayoutRect& place, int textWidth, int textHeight, int editLeft) {
+  const int rightLimit = editLeft - kLabelGap;
+  const int width = std::min(std::max(textWidth, place.width), rightLimit - kLabelMargin);
+  const int left = std::min(place.left, rightLimit - width);
+  return {left, place.top, width, std::max(textHeight, place.height)};
+}
 
 std::span<const ControlLayout> WindowControls() {
   return kControls;

@@ -52,6 +52,8 @@ struct FontLayout {
   int pixelHeight;
 };
 
+// The program's title, caption of the simple message dialog and of the error box.
+inline const char* const kProgramTitle = "Extrair XML";
 inline constexpr std::string_view kWindowName = "FPrincipal";
 inline constexpr std::string_view kWindowCaption = "Extrair Informações de XML";
 inline constexpr int kClientWidth = 556;
@@ -65,6 +67,16 @@ inline constexpr FontLayout kWindowFont{"Tahoma", 11};
 inline constexpr FontLayout kLabelFont{"Segoe UI", 13};
 // Alt with this letter clicks the extract button.
 inline constexpr char kExtractAccelerator = 'E';
+
+// Space kept between a label and the edit box it names.
+inline constexpr int kLabelGap = 6;
+// The left edge no label passes.
+inline constexpr int kLabelMargin = 4;
+
+// The place of a label whose text needs textWidth × textHeight: its designed place while the
+// text fits, grown first to the right up to kLabelGap before editLeft, then to the left down to
+// kLabelMargin; a text wider than that gets that widest place (and must be elided).
+LayoutRect FitLabelPlace(const LayoutRect& place, int textWidth, int textHeight, int editLeft);
 
 // Every control of the main window, in the order they are created.
 std::span<const ControlLayout> WindowControls();

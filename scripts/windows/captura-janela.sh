@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts the Windows window (extrair-xml.exe) under wine on a virtual X display, waits for it,
+# and saves a picture of it: captura-janela.sh PROGRAMA.exe SAIDA.png
+# Fails when the window does not appear within 60 s.
+set -euo pipefail
+program="$1"
+output="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+if [ -z "${EXTRAIR_CAPTURE_DISPLAY:-}" ]; then
+  export EXTRAIR_CAPTURE_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+display="$DISPLAY"
+# shellcheck source=wine.sh
+source "$here/wine.sh"
+export DISPLAY="$display"
+wine_up
+# Without a window manager on the display, wine draws the title bar and the border itself.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+wine "$program" </dev/null >/dev/null 2>&1 &
+program_pid=$!
+trap 'kill "$program_pid" 2>/dev/null || true; wine_down' EXIT
+
+caption="Extrair Informações de XML"
+geometry=""
+for _ in $(seq 1 60); do
+  if xwininfo -name "$caption" >/dev/null 2>&1; then
+    geometry=$(xwininfo -name "$caption")
+    break
+  fi
+  sleep 1
+done
+if [ -z "$geometry" ]; then
+  echo "a janela \"$caption\" não apareceu em 60 s" >&2
+  exit 1
+fi
+# The window paints after it maps.
+sleep 2
+geometry=$(xwininfo -name "$caption")
+left=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+mkdir -p "$(dirname "$output")"
+import -window root -crop "${width}x${height}+${left}+${top}" +repage "$output"
+echo "$output: ${width}x${height} em ${left},${top}"
