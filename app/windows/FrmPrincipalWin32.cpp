@@ -180,8 +180,7 @@ LRESULT TFPrincipal::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SIZE:
-      // The status bar places itself along the bottom edge, at the window's full width.
-      SendMessageW(Control("Status"), WM_SIZE, 0, 0);
+      PlaceStatusBar();
       return 0;
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
@@ -262,8 +261,10 @@ void TFPrincipal::BuildControls() {
                         nullptr);
         break;
       case app::ControlKind::StatusBar:
-        CreateWindowExW(0, STATUSCLASSNAMEW, L"", child | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_, id,
-                        instance, nullptr);
+        // Placed by the window, at the layout's height whatever the system's font asks for.
+        CreateWindowExW(0, STATUSCLASSNAMEW, L"",
+                        child | SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 0, 0,
+                        hwnd_, id, instance, nullptr);
         break;
     }
   }
@@ -350,8 +351,7 @@ void TFPrincipal::PlaceControls() {
     const HWND control = Control(layout.name);
     if (layout.kind == app::ControlKind::StatusBar) {
       // The bar sizes itself to the window's bottom edge; only its height is the layout's.
-      SendMessageW(control, SB_SETMINHEIGHT, Scaled(layout.place.height), 0);
-      SendMessageW(control, WM_SIZE, 0, 0);
+      PlaceStatusBar();
       continue;
     }
     if (layout.kind == app::ControlKind::Label) {
@@ -374,6 +374,14 @@ void TFPrincipal::PlaceControls() {
           {layout.place.left + kGroupMargin + i * inner / count, top, inner / count, kRadioHeight});
     }
   }
+}
+
+void TFPrincipal::PlaceStatusBar() {
+  // Along the bottom edge, at the window's full width.
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const int height = Scaled(app::WindowControl("Status").place.height);
+  MoveWindow(Control("Status"), 0, client.bottom - height, client.right, height, TRUE);
 }
 
 app::LayoutRect TFPrincipal::LabelPlace(HWND label, const app::ControlLayout& layout) const {

@@ -50,6 +50,7 @@ class TFPrincipal : private app::MainView {
 
   void BuildControls();
   void PlaceControls();
+  void PlaceStatusBar();
   app::LayoutRect LabelPlace(HWND label, const app::ControlLayout& layout) const;
   void MakeFonts();
   void FormCreate();

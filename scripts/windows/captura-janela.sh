@@ -7,21 +7,16 @@ program="$1"
 output="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-if [ -z "${EXTRAIR_CAPTURE_DISPLAY:-}" ]; then
-  export EXTRAIR_CAPTURE_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-
-display="$DISPLAY"
 # shellcheck source=wine.sh
 source "$here/wine.sh"
-export DISPLAY="$display"
+display_up
+trap display_down EXIT
 wine_up
 # Without a window manager on the display, wine draws the title bar and the border itself.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 wine "$program" </dev/null >/dev/null 2>&1 &
 program_pid=$!
-trap 'kill "$program_pid" 2>/dev/null || true; wine_down' EXIT
+trap 'kill "$program_pid" 2>/dev/null || true; wine_down; display_down' EXIT
 
 caption="Extrair Informações de XML"
 geometry=""
