@@ -161,20 +161,17 @@ LRESULT CALLBACK TFPrincipal::WindowProcedure(HWND hwnd, UINT message, WPARAM wP
 LRESULT TFPrincipal::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
-      const int id = LOWORD(wParam);
-      const HWND control = GetDlgItem(hwnd_, id);
-      // The accelerator arrives even while the button is disabled.
-      if (control == nullptr || !IsWindowEnabled(control)) {
+      const HWND control = GetDlgItem(hwnd_, LOWORD(wParam));
+      // A click, or the accelerator, which arrives even while its button is disabled.
+      const bool clicked = HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1;
+      if (!clicked || control == nullptr || !IsWindowEnabled(control)) {
         return 0;
       }
-      const std::string_view name = id >= kFirstControlId && id < kFirstRadioId
-                                        ? app::WindowControls()[id - kFirstControlId].name
-                                        : std::string_view{};
-      if (name == "btnXML") {
+      if (control == Control("btnXML")) {
         btnXMLClick();
-      } else if (name == "btnCaminhoExcel") {
+      } else if (control == Control("btnCaminhoExcel")) {
         btnCaminhoExcelClick();
-      } else if (name == "btnExtrair") {
+      } else if (control == Control("btnExtrair")) {
         btnExtrairClick();
       }
       return 0;
