@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +25,7 @@
 #include <QStatusBar>
 #include <QStringList>
 
+#include "app/core/window_layout.h"
 #include "app/label_fit.h"
 #include "app/version.h"
 
@@ -46,16 +50,38 @@ QIcon ProgramIcon() {
 
 // The font the desktop gives status bars, set on the bar itself so that the window's own font
 // does not reach it.
+// The same version as the packages and the batch command's --version, out of the text panel's
+// way at the bar's right end. The panel's text is mostly leading blanks: it may yield room rather
+// than widen the window.
+void AddVersion(QStatusBar& bar, QLabel& panel) {
+  auto* version = new QLabel(QStringLiteral("versão %1").arg(app::kVersion), &bar);
+  version->setObjectName("StatusVersion");
+  bar.addPermanentWidget(version);
+  panel.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
 QFont StatusBarFont() {
   QFont font = QApplication::font("QStatusBar");
   font.setResolveMask(QFont::AllPropertiesResolved);
   return font;
 }
 
-QFont PixelFont(const char* family, int pixelHeight) {
-  QFont font(family);
-  font.setPixelSize(pixelHeight);
+QString ToQt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQt(const app::LayoutRect& place) {
+  return QRect(place.left, place.top, place.width, place.height);
+}
+
+QFont PixelFont(const app::FontLayout& layout) {
+  QFont font(ToQt(layout.family));
+  font.setPixelSize(layout.pixelHeight);
   return font;
+}
+
+void Name(QWidget& widget, const app::ControlLayout& layout) {
+  widget.setObjectName(ToQt(layout.name));
 }
 
 }  // namespace
@@ -78,11 +104,11 @@ TFPrincipal::TFPrincipal(std::unique_ptr<app::Dialogs> dialogs,
 TFPrincipal::~TFPrincipal() = default;
 
 void TFPrincipal::BuildControls() {
-  setObjectName("FPrincipal");
-  setWindowTitle("Extrair Informações de XML");
+  setObjectName(ToQt(app::kWindowName));
+  setWindowTitle(ToQt(app::kWindowCaption));
   setWindowIcon(ProgramIcon());
-  setFont(PixelFont("Tahoma", 11));
-  resize(556, 283);
+  setFont(PixelFont(app::kWindowFont));
+  resize(app::kClientWidth, app::kClientHeight);
 
   auto* client = new QWidget(this);
   client->setObjectName("client");
@@ -90,96 +116,103 @@ void TFPrincipal::BuildControls() {
   client->setAutoFillBackground(true);
   setCentralWidget(client);
 
-  const QFont labelFont = PixelFont("Segoe UI", 13);
+  const QFont labelFont = PixelFont(app::kLabelFont);
   const QIcon folderPicture(":/icons/open-folder.xpm");
+  std::vector<std::pair<int, QWidget*>> tabStops;
 
-  edtCaminhoXML = new QLineEdit(client);
-  edtCaminhoXML->setObjectName("edtCaminhoXML");
-  edtCaminhoXML->setGeometry(139, 29, 368, 23);
-
-  lblCaminhoXML = new QLabel("Caminho para XML", client);
-  lblCaminhoXML->setObjectName("lblCaminhoXML");
-  lblCaminhoXML->setFont(labelFont);
-  app::FitLabel(*lblCaminhoXML, QRect(17, 30, 112, 17), edtCaminhoXML->x());
-
-  btnXML = new QPushButton(client);
-  btnXML->setObjectName("btnXML");
-  btnXML->setToolTip("Escolher a pasta dos arquivos XML");
-  btnXML->setIcon(folderPicture);
-  btnXML->setIconSize(QSize(16, 16));
-  btnXML->setGeometry(516, 28, 33, 25);
-
-  edtCaminhoExcel = new QLineEdit(client);
-  edtCaminhoExcel->setObjectName("edtCaminhoExcel");
-  edtCaminhoExcel->setGeometry(139, 85, 368, 23);
-
-  lblCaminhoExcel = new QLabel("Salvar em", client);
-  lblCaminhoExcel->setObjectName("lblCaminhoExcel");
-  lblCaminhoExcel->setFont(labelFont);
-  app::FitLabel(*lblCaminhoExcel, QRect(53, 86, 57, 17), edtCaminhoExcel->x());
-
-  btnCaminhoExcel = new QPushButton(client);
-  btnCaminhoExcel->setObjectName("btnCaminhoExcel");
-  btnCaminhoExcel->setToolTip("Escolher onde salvar o relatório");
-  btnCaminhoExcel->setIcon(folderPicture);
-  btnCaminhoExcel->setIconSize(QSize(16, 16));
-  btnCaminhoExcel->setGeometry(516, 84, 33, 25);
-
-  rgModeloExcel = new QGroupBox("Modo da Planilha ", client);
-  rgModeloExcel->setObjectName("rgModeloExcel");
-  rgModeloExcel->setGeometry(208, 122, 193, 59);
-  auto* analitico = new QRadioButton("Analitico", rgModeloExcel);
-  analitico->setObjectName("rgModeloExcelAnalitico");
-  auto* sintetico = new QRadioButton("Sintético", rgModeloExcel);
-  sintetico->setObjectName("rgModeloExcelSintetico");
-  auto* items = new QHBoxLayout(rgModeloExcel);
-  items->addWidget(analitico);
-  items->addWidget(sintetico);
-  modeloItems_ = new QButtonGroup(rgModeloExcel);
-  modeloItems_->addButton(analitico, 0);
-  modeloItems_->addButton(sintetico, 1);
-
-  btnExtrair = new QPushButton("&Extrair", client);
-  btnExtrair->setObjectName("btnExtrair");
-  btnExtrair->setGeometry(232, 200, 129, 33);
-
-  pbBarraDeProgresso = new QProgressBar(client);
-  pbBarraDeProgresso->setObjectName("pbBarraDeProgresso");
-  pbBarraDeProgresso->setGeometry(7, 242, 539, 19);
-  pbBarraDeProgresso->setMinimum(0);
-  pbBarraDeProgresso->setTextVisible(false);
-
-  Status = new QStatusBar(this);
-  Status->setObjectName("Status");
-  Status->setFont(StatusBarFont());
-  Status->setFixedHeight(19);
-  Status->setSizeGripEnabled(true);
-  // Focusable by code only, so that the window can start with no control focused.
-  Status->setFocusPolicy(Qt::ClickFocus);
-  statusText_ = new QLabel(Status);
-  statusText_->setObjectName("StatusPanel");
-  Status->addWidget(statusText_, 1);
-  // The same version as the packages and the batch command's --version, out of the text panel's
-  // way at the bar's right end.
-  auto* version = new QLabel(QStringLiteral("versão %1").arg(app::kVersion), Status);
-  version->setObjectName("StatusVersion");
-  // The panel's text is mostly leading blanks: it may yield room rather than widen the window.
-  statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  Status->addPermanentWidget(version);
-  setStatusBar(Status);
+  // Edit boxes come first, so that a label can fit itself against the box it names.
+  for (const app::ControlLayout& layout : app::WindowControls()) {
+    if (layout.kind == app::ControlKind::Edit) {
+      auto* edit = new QLineEdit(client);
+      edit->setGeometry(ToQt(layout.place));
+      Name(*edit, layout);
+      tabStops.emplace_back(layout.tabOrder, edit);
+      (layout.name == "edtCaminhoXML" ? edtCaminhoXML : edtCaminhoExcel) = edit;
+    }
+  }
+  for (const app::ControlLayout& layout : app::WindowControls()) {
+    switch (layout.kind) {
+      case app::ControlKind::Edit:
+        break;
+      case app::ControlKind::Label: {
+        auto* label = new QLabel(ToQt(layout.text), client);
+        Name(*label, layout);
+        label->setFont(labelFont);
+        const bool namesFolder = layout.name == "lblCaminhoXML";
+        app::FitLabel(*label, ToQt(layout.place),
+                      (namesFolder ? edtCaminhoXML : edtCaminhoExcel)->x());
+        (namesFolder ? lblCaminhoXML : lblCaminhoExcel) = label;
+        break;
+      }
+      case app::ControlKind::PictureButton: {
+        auto* button = new QPushButton(client);
+        Name(*button, layout);
+        button->setToolTip(ToQt(layout.hint));
+        button->setIcon(folderPicture);
+        button->setIconSize(QSize(16, 16));
+        button->setGeometry(ToQt(layout.place));
+        tabStops.emplace_back(layout.tabOrder, button);
+        (layout.name == "btnXML" ? btnXML : btnCaminhoExcel) = button;
+        break;
+      }
+      case app::ControlKind::RadioGroup: {
+        rgModeloExcel = new QGroupBox(ToQt(layout.text), client);
+        Name(*rgModeloExcel, layout);
+        rgModeloExcel->setGeometry(ToQt(layout.place));
+        auto* items = new QHBoxLayout(rgModeloExcel);
+        modeloItems_ = new QButtonGroup(rgModeloExcel);
+        int id = 0;
+        for (const app::RadioItemLayout& item : app::LayoutRadioItems()) {
+          auto* radio = new QRadioButton(ToQt(item.text), rgModeloExcel);
+          radio->setObjectName(ToQt(item.name));
+          items->addWidget(radio);
+          modeloItems_->addButton(radio, id++);
+          tabStops.emplace_back(layout.tabOrder, radio);
+        }
+        break;
+      }
+      case app::ControlKind::PushButton:
+        btnExtrair = new QPushButton(ToQt(layout.text), client);
+        Name(*btnExtrair, layout);
+        btnExtrair->setGeometry(ToQt(layout.place));
+        tabStops.emplace_back(layout.tabOrder, btnExtrair);
+        break;
+      case app::ControlKind::ProgressBar:
+        pbBarraDeProgresso = new QProgressBar(client);
+        Name(*pbBarraDeProgresso, layout);
+        pbBarraDeProgresso->setGeometry(ToQt(layout.place));
+        pbBarraDeProgresso->setMinimum(0);
+        pbBarraDeProgresso->setTextVisible(false);
+        break;
+      case app::ControlKind::StatusBar:
+        Status = new QStatusBar(this);
+        Name(*Status, layout);
+        Status->setFont(StatusBarFont());
+        Status->setFixedHeight(layout.place.height);
+        Status->setSizeGripEnabled(true);
+        // Focusable by code only, so that the window can start with no control focused.
+        Status->setFocusPolicy(Qt::ClickFocus);
+        statusText_ = new QLabel(Status);
+        statusText_->setObjectName("StatusPanel");
+        Status->addWidget(statusText_, 1);
+        AddVersion(*Status, *statusText_);
+        setStatusBar(Status);
+        break;
+    }
+  }
 
   svArquivos = new QFileDialog(this);
   svArquivos->setObjectName("svArquivos");
   // The toolkit's own dialog reads in the program's language and asks before replacing a file;
-  // a desktop's dialog would follow the system's language.
+  // a desktop's would follow the system's language.
   svArquivos->setOption(QFileDialog::DontUseNativeDialog);
 
-  setTabOrder(btnCaminhoExcel, btnXML);
-  setTabOrder(btnXML, btnExtrair);
-  setTabOrder(btnExtrair, edtCaminhoExcel);
-  setTabOrder(edtCaminhoExcel, analitico);
-  setTabOrder(analitico, sintetico);
-  setTabOrder(sintetico, edtCaminhoXML);
+  // Radio items share their group's place and keep the group's order among themselves.
+  std::stable_sort(tabStops.begin(), tabStops.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tabStops.size(); ++i) {
+    setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+  }
 
   connect(btnXML, &QPushButton::clicked, this, &TFPrincipal::btnXMLClick);
   connect(btnCaminhoExcel, &QPushButton::clicked, this, &TFPrincipal::btnCaminhoExcelClick);
@@ -187,11 +220,15 @@ void TFPrincipal::BuildControls() {
 }
 
 void TFPrincipal::FormCreate() {
-  statusText_->setText(QString(62, QLatin1Char(' ')) + "Ferramenta Ainda em Desenvolvimento");
+  statusText_->setText(ToQt(app::kStatusText));
   modeloItems_->button(0)->setChecked(true);
-  pbBarraDeProgresso->hide();
-  edtCaminhoExcel->setEnabled(false);
-  edtCaminhoXML->setEnabled(false);
+  for (const app::ControlLayout& layout : app::WindowControls()) {
+    QWidget* control = findChild<QWidget*>(ToQt(layout.name));
+    if (!layout.initiallyVisible) {
+      control->hide();
+    }
+    control->setEnabled(layout.initiallyEnabled);
+  }
 }
 
 void TFPrincipal::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "app/core/window_layout.h"
 #include "invoice/message_box.h"
 
 class QFileDialog;
@@ -39,8 +40,5 @@ class Dialogs {
   // Opens the file with the desktop's associated program; false when none could open it.
   virtual bool OpenFile(const QString& path) = 0;
 };
-
-// The program's title, caption of the simple message dialog and of the error box.
-inline const char* const kProgramTitle = "Extrair XML";
 
 }  // namespace app

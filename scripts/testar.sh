@@ -19,9 +19,9 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# The Windows leg: the batch command and every suite that needs neither Qt nor the Linux-only
-# tools, cross-built with MinGW-w64 and run under wine; then the Windows and the Linux command
-# over the same folders, report against report.
+# The Windows leg: the batch command, the native window and every suite that needs neither Qt nor
+# the Linux-only tools, cross-built with MinGW-w64 and run under wine (the window on Xvfb); then
+# the Windows and the Linux command over the same folders, report against report.
 windows_start=$SECONDS
 bash scripts/windows/dependencias-windows.sh
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
@@ -30,7 +30,9 @@ cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 cmake --build build-win -j "$jobs"
 # shellcheck source=windows/wine.sh
 source scripts/windows/wine.sh
-trap wine_down EXIT
+# The window's tests need a display, which wine's services must know from their start.
+trap 'wine_down; display_down' EXIT
+display_up
 wine_up
 ctest --test-dir build-win --output-on-failure -j "$jobs" --timeout 120
 corpus=build-win/comparacao/corpus-1000
@@ -43,6 +45,7 @@ for folder in "$(cd ../shared/nfe-samples 2>/dev/null && pwd || true)" "$PWD/$co
     "$PWD/build-win/comparacao/relatorios-$(basename "$folder")"
 done
 wine_down
+display_down
 trap - EXIT
 echo "Windows: $((SECONDS - windows_start)) s"
 

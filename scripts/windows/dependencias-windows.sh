@@ -41,6 +41,9 @@ packages=(
   libz-mingw-w64-dev
   dpkg-dev
   nsis
+  # The window and its tests: a virtual display, wine's own fonts (only recommended by wine),
+  # and the tools that find the window and photograph it.
+  xvfb xauth fonts-wine x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -28,3 +28,33 @@ wine_up() {
 wine_down() {
   wineserver -k 2>/dev/null || true
 }
+
+# A virtual X display for the Windows window and its tests: start it before wine_up, so that
+# wine's services know the display too.
+display_up() {
+  local numbers
+  numbers=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
+  EXTRAIR_XVFB_PID=$!
+  local waited=0
+  until [ -s "$numbers" ]; do
+    if [ "$waited" -ge 100 ]; then
+      echo "Xvfb: o display não iniciou em 10 s" >&2
+      rm -f "$numbers"
+      return 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  export DISPLAY=":$(head -n1 "$numbers")"
+  rm -f "$numbers"
+}
+
+display_down() {
+  if [ -n "${EXTRAIR_XVFB_PID:-}" ]; then
+    kill "$EXTRAIR_XVFB_PID" 2>/dev/null || true
+    wait "$EXTRAIR_XVFB_PID" 2>/dev/null || true
+    EXTRAIR_XVFB_PID=""
+  fi
+  unset DISPLAY
+}

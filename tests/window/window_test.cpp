@@ -18,6 +18,7 @@
 #include "invoice_fixture.h"
 #include "scripted_dialogs.h"
 #include "sheet/server/memory_server.h"
+#include "window_expectations.h"
 #include "xlsx_cells.h"
 
 using testsupport::AuthorisedInvoiceXml;
@@ -39,6 +40,22 @@ std::tm Moment(int year, int month, int day, int hour, int minute) {
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The tab stops as the shared expectations name them: the radio group for its items.
+QStringList AsExpected(const QStringList& tabStops) {
+  QStringList names;
+  for (const QString& name : tabStops) {
+    const QString control = name.startsWith("rgModeloExcel") ? "rgModeloExcel" : name;
+    if (names.isEmpty() || names.back() != control) {
+      names << control;
+    }
+  }
+  return names;
 }
 
 }  // namespace
@@ -141,6 +158,52 @@ class WindowTest : public QObject {
     QCOMPARE(window->focusWidget(), Find<QStatusBar>("Status"));
     QCOMPARE(TabStops(), QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair",
                                       "rgModeloExcelAnalitico", "rgModeloExcelSintetico"}));
+  }
+
+  // The controls against the expectations the Windows window shares.
+  void controlsStandAsBothWindowsExpect() {
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->windowTitle(), Q(kExpectedCaption));
+    QCOMPARE(window->size(), QSize(kExpectedClientWidth, kExpectedClientHeight));
+    QStringList initialTabOrder(static_cast<qsizetype>(kExpectedControls.size()) + 1);
+    for (const ExpectedControl& expected : kExpectedControls) {
+      const QString name = Q(expected.name);
+      const QWidget* control = Find<QWidget>(expected.name.data());
+      const QRect place(expected.left, expected.top, expected.width, expected.height);
+      if (name.startsWith("lbl")) {
+        // A label may grow to fit a font wider than designed.
+        QCOMPARE(control->y(), place.y());
+        QVERIFY2(control->width() >= place.width(), qPrintable(name));
+        QCOMPARE(qobject_cast<const QLabel*>(control)->text(), Q(expected.text));
+      } else {
+        QCOMPARE(control->geometry(), place);
+      }
+      if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        QCOMPARE(button->text(), Q(expected.text));
+      }
+      if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+        QCOMPARE(group->title(), Q(expected.text));
+      }
+      QCOMPARE(control->isEnabled(), expected.enabled);
+      QCOMPARE(control->isVisibleTo(window.get()), expected.visible);
+      if (expected.tabOrder > 0 && expected.enabled) {
+        initialTabOrder[expected.tabOrder] = name;
+      }
+    }
+    initialTabOrder.removeAll(QString());
+    QCOMPARE(Analitico()->text(), Q(kExpectedRadioItems[0]));
+    QCOMPARE(Sintetico()->text(), Q(kExpectedRadioItems[1]));
+    QCOMPARE(Find<QLabel>("StatusPanel")->text(),
+             QString(kExpectedStatusSpaces, ' ') + Q(kExpectedStatusNotice));
+    QCOMPARE(AsExpected(TabStops()), initialTabOrder);
+
+    Find<QPushButton>("btnExtrair")->click();
+    QStringList afterRun;
+    for (const std::string_view name : kExpectedTabOrderAfterRun) {
+      afterRun << Q(name);
+    }
+    QCOMPARE(AsExpected(TabStops()), afterRun);
   }
 
   void checksThePathsInOrderAndResetsTheWindow() {

@@ -1,0 +1,87 @@
+#include "app/core/window_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace app {
+namespace {
+
+constexpr std::array kControls{
+    ControlLayout{"lblCaminhoXML",
+                  ControlKind::Label,
+                  {17, 30, 112, 17},
+                  "Caminho para XML",
+                  {},
+                  0,
+                  true,
+                  true},
+    ControlLayout{"edtCaminhoXML", ControlKind::Edit, {139, 29, 368, 23}, {}, {}, 6, false, true},
+    ControlLayout{"btnXML",
+                  ControlKind::PictureButton,
+                  {516, 28, 33, 25},
+                  {},
+                  "Escolher a pasta dos arquivos XML",
+                  2,
+                  true,
+                  true},
+    ControlLayout{
+        "lblCaminhoExcel", ControlKind::Label, {53, 86, 57, 17}, "Salvar em", {}, 0, true, true},
+    ControlLayout{"edtCaminhoExcel", ControlKind::Edit, {139, 85, 368, 23}, {}, {}, 4, false, true},
+    ControlLayout{"btnCaminhoExcel",
+                  ControlKind::PictureButton,
+                  {516, 84, 33, 25},
+                  {},
+                  "Escolher onde salvar o relatório",
+                  1,
+                  true,
+                  true},
+    ControlLayout{"rgModeloExcel",
+                  ControlKind::RadioGroup,
+                  {208, 122, 193, 59},
+                  "Modo da Planilha ",
+                  {},
+                  5,
+                  true,
+                  true},
+    ControlLayout{
+        "btnExtrair", ControlKind::PushButton, {232, 200, 129, 33}, "&Extrair", {}, 3, true, true},
+    ControlLayout{
+        "pbBarraDeProgresso", ControlKind::ProgressBar, {7, 242, 539, 19}, {}, {}, 0, true, false},
+    ControlLayout{
+        "Status", ControlKind::StatusBar, {0, 264, 556, 19}, kStatusText, {}, 0, true, true},
+};
+
+constexpr std::array kRadioItems{
+    RadioItemLayout{"rgModeloExcelAnalitico", "Analitico"},
+    RadioItemLayout{"rgModeloExcelSintetico", "Sintético"},
+};
+
+}  // namespace
+
+LayoutRect FitLabelPlace(const LayoutRect& place, int textWidth, int textHeight, int editLeft) {
+  const int rightLimit = editLeft - kLabelGap;
+  const int width = std::min(std::max(textWidth, place.width), rightLimit - kLabelMargin);
+  const int left = std::min(place.left, rightLimit - width);
+  return {left, place.top, width, std::max(textHeight, place.height)};
+}
+
+std::span<const ControlLayout> WindowControls() {
+  return kControls;
+}
+
+const ControlLayout& WindowControl(std::string_view name) {
+  for (const ControlLayout& control : kControls) {
+    if (control.name == name) {
+      return control;
+    }
+  }
+  throw std::out_of_range("no control " + std::string(name));
+}
+
+std::span<const RadioItemLayout> LayoutRadioItems() {
+  return kRadioItems;
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace app {
+
+// What a control of the main window is, whatever toolkit draws it.
+enum class ControlKind {
+  Label,
+  Edit,
+  PictureButton,
+  RadioGroup,
+  PushButton,
+  ProgressBar,
+  StatusBar,
+};
+
+// A place and size in pixels at 96 dots per inch, within the window's client area.
+struct LayoutRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// One control of the main window as both windows build it.
+struct ControlLayout {
+  std::string_view name;
+  ControlKind kind;
+  LayoutRect place;
+  // The label's, title's or button's text; "&" marks the accelerator's letter. Empty for none.
+  std::string_view text;
+  // The hint shown over a picture button; empty for none.
+  std::string_view hint;
+  // Position in the keyboard's tab order, from 1; 0 for a control that is no tab stop.
+  int tabOrder;
+  bool initiallyEnabled;
+  bool initiallyVisible;
+};
+
+// One item of the radio group, in the group's order; item 0 is selected at start and after
+// every run.
+struct RadioItemLayout {
+  std::string_view name;
+  std::string_view text;
+};
+
+// A font by family and character height in pixels at 96 dots per inch.
+struct FontLayout {
+  std::string_view family;
+  int pixelHeight;
+};
+
+// The program's title, caption of the simple message dialog and of the error box.
+inline const char* const kProgramTitle = "Extrair XML";
+inline constexpr std::string_view kWindowName = "FPrincipal";
+inline constexpr std::string_view kWindowCaption = "Extrair Informações de XML";
+inline constexpr int kClientWidth = 556;
+inline constexpr int kClientHeight = 283;
+// The status bar's one panel: 62 spaces, then the notice; it never changes.
+inline constexpr std::string_view kStatusText =
+    "                                                              "
+    "Ferramenta Ainda em Desenvolvimento";
+// The font of every control but the labels and the status bar, which has the system's own.
+inline constexpr FontLayout kWindowFont{"Tahoma", 11};
+inline constexpr FontLayout kLabelFont{"Segoe UI", 13};
+// Alt with this letter clicks the extract button.
+inline constexpr char kExtractAccelerator = 'E';
+
+// Space kept between a label and the edit box it names.
+inline constexpr int kLabelGap = 6;
+// The left edge no label passes.
+inline constexpr int kLabelMargin = 4;
+
+// The place of a label whose text needs textWidth × textHeight: its designed place while the
+// text fits, grown first to the right up to kLabelGap before editLeft, then to the left down to
+// kLabelMargin; a text wider than that gets that widest place (and must be elided).
+LayoutRect FitLabelPlace(const LayoutRect& place, int textWidth, int textHeight, int editLeft);
+
+// Every control of the main window, in the order they are created.
+std::span<const ControlLayout> WindowControls();
+
+// The control of that name; throws std::out_of_range for a name the window does not have.
+const ControlLayout& WindowControl(std::string_view name);
+
+// The items of the layout radio group, analytic first.
+std::span<const RadioItemLayout> LayoutRadioItems();
+
+}  // namespace app

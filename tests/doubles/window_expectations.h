@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// What every window of the program must show right after start, stated once for the Linux and
+// the Windows window alike: each control's place and size at 96 dots per inch, its text, its
+// place in the tab order (0: no tab stop) and whether it starts enabled and shown.
+struct ExpectedControl {
+  std::string_view name;
+  int left, top, width, height;
+  std::string_view text;
+  int tabOrder;
+  bool enabled;
+  bool visible;
+};
+
+// Labels may grow to fit a wider font than designed, so their width is the least expected.
+inline constexpr std::array kExpectedControls{
+    ExpectedControl{"lblCaminhoXML", 17, 30, 112, 17, "Caminho para XML", 0, true, true},
+    ExpectedControl{"edtCaminhoXML", 139, 29, 368, 23, "", 6, false, true},
+    ExpectedControl{"btnXML", 516, 28, 33, 25, "", 2, true, true},
+    ExpectedControl{"lblCaminhoExcel", 53, 86, 57, 17, "Salvar em", 0, true, true},
+    ExpectedControl{"edtCaminhoExcel", 139, 85, 368, 23, "", 4, false, true},
+    ExpectedControl{"btnCaminhoExcel", 516, 84, 33, 25, "", 1, true, true},
+    ExpectedControl{"rgModeloExcel", 208, 122, 193, 59, "Modo da Planilha ", 5, true, true},
+    ExpectedControl{"btnExtrair", 232, 200, 129, 33, "&Extrair", 3, true, true},
+    ExpectedControl{"pbBarraDeProgresso", 7, 242, 539, 19, "", 0, true, false},
+    ExpectedControl{"Status", 0, 264, 556, 19, "", 0, true, true},
+};
+
+inline constexpr std::string_view kExpectedCaption = "Extrair Informações de XML";
+inline constexpr int kExpectedClientWidth = 556;
+inline constexpr int kExpectedClientHeight = 283;
+inline constexpr std::string_view kExpectedStatusNotice = "Ferramenta Ainda em Desenvolvimento";
+inline constexpr int kExpectedStatusSpaces = 62;
+inline constexpr std::array<std::string_view, 2> kExpectedRadioItems{"Analitico", "Sintético"};
+// The tab order after a run, when the path fields are enabled too; the radio group stands for
+// its items.
+inline constexpr std::array<std::string_view, 6> kExpectedTabOrderAfterRun{
+    "btnCaminhoExcel", "btnXML", "btnExtrair", "edtCaminhoExcel", "rgModeloExcel", "edtCaminhoXML"};
