@@ -54,7 +54,7 @@ QIcon ProgramIcon() {
 // way at the bar's right end. The panel's text is mostly leading blanks: it may yield room rather
 // than widen the window.
 void AddVersion(QStatusBar& bar, QLabel& panel) {
-  auto* version = new QLabel(QStringLiteral("versão %1").arg(app::kVersion), &bar);
+  auto* version = new QLabel(QStringLiteral("v%1").arg(app::kVersion), &bar);
   version->setObjectName("StatusVersion");
   bar.addPermanentWidget(version);
   panel.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

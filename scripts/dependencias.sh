@@ -13,7 +13,7 @@ packages=(
   locales
   xvfb xauth
   qt6-translations-l10n
-  dpkg-dev debootstrap desktop-file-utils man-db
+  dpkg-dev debootstrap desktop-file-utils man-db file
 )
 
 missing=()

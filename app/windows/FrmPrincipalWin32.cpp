@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/window_layout.h"
+#include "app/version.h"
 #include "app/windows/resource_ids.h"
 #include "sheet/wide_path_windows.h"
 
@@ -24,6 +25,9 @@ constexpr int kGroupMargin = 8;
 constexpr int kGroupTitleHeight = 8;
 // The chooser buttons show their picture at this size, inside a 33 × 25 button.
 constexpr int kPictureSize = 16;
+// Room for "v1.0.0" at the status bar's right end, in pixels at 96 dots per inch; the notice
+// before it, pushed right by its leading blanks, needs the rest.
+constexpr int kVersionPanelWidth = 52;
 
 std::wstring Wide(std::string_view text) {
   return sheet::WidePath(std::string(text));
@@ -270,10 +274,6 @@ void TFPrincipal::BuildControls() {
   SetWindowPos(Control("rgModeloExcel"), HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-  // One panel that spans the whole bar.
-  int panelEdges[] = {-1};
-  SendMessageW(Control("Status"), SB_SETPARTS, 1, reinterpret_cast<LPARAM>(panelEdges));
-
   const HWND tips = CreateWindowExW(
       WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
@@ -379,6 +379,10 @@ void TFPrincipal::PlaceStatusBar() {
   GetClientRect(hwnd_, &client);
   const int height = Scaled(app::WindowControl("Status").place.height);
   MoveWindow(Control("Status"), 0, client.bottom - height, client.right, height, TRUE);
+  // The text panel, then the version at the bar's right end, as the Linux window shows it; the
+  // parts' edges are places, so they move with the width.
+  int panelEdges[] = {std::max(0, static_cast<int>(client.right) - Scaled(kVersionPanelWidth)), -1};
+  SendMessageW(Control("Status"), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(panelEdges));
 }
 
 app::LayoutRect TFPrincipal::LabelPlace(HWND label, const app::ControlLayout& layout) const {
@@ -399,6 +403,8 @@ app::LayoutRect TFPrincipal::LabelPlace(HWND label, const app::ControlLayout& la
 void TFPrincipal::FormCreate() {
   SendMessageW(Control("Status"), SB_SETTEXTW, 0,
                reinterpret_cast<LPARAM>(Wide(app::kStatusText).c_str()));
+  SendMessageW(Control("Status"), SB_SETTEXTW, 1,
+               reinterpret_cast<LPARAM>(Wide(std::string("v") + app::kVersion).c_str()));
   PLimpaCampos();
   for (const app::ControlLayout& layout : app::WindowControls()) {
     const HWND control = Control(layout.name);

@@ -144,7 +144,7 @@ class WindowTest : public QObject {
              QString("Escolher onde salvar o relatório"));
     QVERIFY(!window->windowIcon().pixmap(QSize(32, 32)).isNull());
     QVERIFY(!window->windowIcon().availableSizes().isEmpty());
-    QCOMPARE(Find<QLabel>("StatusVersion")->text(), QString("versão " EXTRAIR_VERSION));
+    QCOMPARE(Find<QLabel>("StatusVersion")->text(), QString("v" EXTRAIR_VERSION));
     const QString status = Find<QLabel>("StatusPanel")->text();
     QCOMPARE(status, QString(62, ' ') + "Ferramenta Ainda em Desenvolvimento");
     QCOMPARE(status.size(), 97);

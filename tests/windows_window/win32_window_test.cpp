@@ -180,6 +180,9 @@ TEST_F(Win32WindowTest, ControlsStandAsBothWindowsExpect) {
   SendMessageW(Find("Status"), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(status));
   EXPECT_EQ(sheet::Utf8FromWide(status),
             std::string(kExpectedStatusSpaces, ' ') + std::string(kExpectedStatusNotice));
+  wchar_t version[64] = {};
+  SendMessageW(Find("Status"), SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(version));
+  EXPECT_EQ(sheet::Utf8FromWide(version), "v" EXTRAIR_VERSION);
   EXPECT_NE(SendMessageW(Find("btnXML"), BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
   EXPECT_NE(SendMessageW(Find("btnCaminhoExcel"), BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
   EXPECT_EQ(GetFocus(), Find("Status"));
