@@ -60,10 +60,11 @@ ExtractionRun::ExtractionRun(RunView& view, WindowView* window,
       processor_(report_, view) {}
 
 RunOutcome ExtractionRun::btnExtrairClick() {
+  // Filled as the run goes, so that an error after the save still reports the saved report.
   RunOutcome outcome;
   std::exception_ptr escaped;
   try {
-    outcome = Run();
+    Run(outcome);
   } catch (...) {
     escaped = std::current_exception();
   }
@@ -80,20 +81,19 @@ RunOutcome ExtractionRun::btnExtrairClick() {
   return outcome;
 }
 
-RunOutcome ExtractionRun::Run() {
-  RunOutcome outcome;
+void ExtractionRun::Run(RunOutcome& outcome) {
   // Every run builds a workbook of its own from row 2.
   report_.Discard();
   processor_.StartRun();
   if (view_.CaminhoExcel().empty()) {
     view_.MessageBox("Por favor selecione os caminhos corretamente", kAlerta,
                      invoice::BoxKind::InformationOk);
-    return outcome;
+    return;
   }
   if (view_.CaminhoXML().empty()) {
     view_.MessageBox("Por favor, selecione um caminho válido para o arquivo XML.", kAlerta,
                      invoice::BoxKind::InformationOk);
-    return outcome;
+    return;
   }
   // A device, a read-only report and the like are refused before the work, not after it.
   if (const std::optional<std::string> problem = ReportTargetProblem(view_.CaminhoExcel())) {
@@ -109,7 +109,7 @@ RunOutcome ExtractionRun::Run() {
   if (Linhas.empty()) {
     view_.MessageBox("Nenhum arquivo XML encontrado no diretório.", kAlerta,
                      invoice::BoxKind::InformationOk);
-    return outcome;
+    return;
   }
   // Refused before any file is read: the rows would run out only at the totals, after the work.
   if (Linhas.size() > static_cast<std::size_t>(kMaxInvoiceFiles)) {
@@ -117,17 +117,16 @@ RunOutcome ExtractionRun::Run() {
                          " arquivos XML, mais do que um relatório comporta (no máximo " +
                          std::to_string(kMaxInvoiceFiles) + ").",
                      kAlerta, invoice::BoxKind::InformationOk);
-    return outcome;
+    return;
   }
   ProcessFiles(Linhas, outcome);
   if (outcome.rowsWritten == 0) {
     // A report of a header and zero totals would pass for an export; nothing is saved.
     ReportOutcome(outcome);
-    return outcome;
+    return;
   }
   WriteTotals();
   SaveReport(Linhas, outcome);
-  return outcome;
 }
 
 void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
@@ -155,7 +154,7 @@ void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcom
       // Saving over one of the run's invoices would destroy the very file it was made from.
       if (IsOneOfTheFiles(reportPath, Linhas)) {
         throw sheet::Error("O relatório não pode ser gravado em \"" + reportPath +
-                          "\": esse caminho é um dos arquivos XML lidos.");
+                           "\": esse caminho é um dos arquivos XML lidos.");
       }
       report_.SaveAndQuit(reportPath);
       break;

@@ -52,7 +52,7 @@ class ExtractionRun {
  private:
   ExtractionRun(RunView& view, WindowView* window, sheet::ApplicationFactory createApplication,
                 std::function<std::tm()> clock);
-  RunOutcome Run();
+  void Run(RunOutcome& outcome);
   void ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome);
   void WriteTotals();
   void SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome);

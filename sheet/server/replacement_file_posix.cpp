@@ -92,6 +92,13 @@ ReplacementFile::ReplacementFile(std::string path, ScratchKind kind) : path_(std
     }
     CreateNamed();
   } catch (...) {
+    // No destructor runs for a constructor that throws: whatever it made goes here.
+    if (!tempName_.empty()) {
+      ::unlinkat(folderFd_, tempName_.c_str(), 0);
+    }
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
     ::close(folderFd_);
     throw;
   }

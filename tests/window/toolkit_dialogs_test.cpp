@@ -117,7 +117,9 @@ class ToolkitDialogsTest : public QObject {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       openedIn = dialog->directory().absolutePath();
       lookIn = dialog->findChild<QLabel*>("lookInLabel")->text();
-      dialog->selectFile(Q(start / "notas"));
+      // Entering the folder, not selecting it in a list that fills in the background, so that
+      // the answer does not depend on how fast the list fills.
+      dialog->setDirectory(Q(start / "notas"));
       static_cast<QDialog*>(dialog)->accept();
     });
     app::QtDialogs dialogs;
