@@ -23,6 +23,16 @@ apt_parts=${apt_parts:-/etc/apt/sources.list.d/}
 apt_conf_parts=${apt_conf_parts:-/etc/apt/apt.conf.d/}
 apt_conf=${apt_conf:-/etc/apt/apt.conf}
 
+# Mounts made in a namespace of ours stay there: "private". Inside a chroot whose "/" is no mount
+# point the system refuses that, and the chroot's own namespace already keeps them from the host.
+propagation() {
+  if unshare --mount --propagation private true 2> /dev/null; then
+    echo private
+  else
+    echo unchanged
+  fi
+}
+
 die() {
   echo "raiz-debian.sh: $*" >&2
   exit 2
@@ -119,7 +129,7 @@ tarball() {
   trap "rm -rf --one-file-system '$staging'" EXIT
   # debootstrap mounts /proc and more inside the new root; in a mount namespace of its own they
   # vanish with it, whatever happens.
-  if ! http_proxy=${http_proxy:-${apt_proxy:-}} unshare --mount --propagation private \
+  if ! http_proxy=${http_proxy:-${apt_proxy:-}} unshare --mount --propagation "$(propagation)" \
     debootstrap --variant=minbase "$suite" "$staging/raiz" "$mirror" \
     > "$staging/debootstrap.log" 2>&1; then
     tail -n 20 "$staging/debootstrap.log" >&2

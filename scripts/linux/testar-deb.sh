@@ -124,7 +124,10 @@ trap 'exit 143' TERM HUP
 
 bash "$here/raiz-debian.sh" preparar "$work/raiz"
 echo "raiz nova: $((SECONDS - start)) s"
-timeout 900 unshare --mount --pid --fork --kill-child --propagation private \
+# As in raiz-debian.sh: private mounts where the system allows them, else the chroot's own.
+propagation=private
+unshare --mount --propagation private true 2> /dev/null || propagation=unchanged
+timeout 900 unshare --mount --pid --fork --kill-child --propagation "$propagation" \
   bash "$0" --interno "$work/raiz" "$deb" "$samples" &
 child=$!
 status=0
