@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "answer_queue.h"
 #include "app/dialogs.h"
 
 // Answers the window's boxes and dialogs from a script and records each of them.
@@ -44,12 +45,7 @@ class ScriptedDialogs : public app::Dialogs {
     if (kind != invoice::BoxKind::QuestionYesNo) {
       return invoice::BoxAnswer::Ok;
     }
-    if (answers.empty()) {
-      return invoice::BoxAnswer::No;
-    }
-    const invoice::BoxAnswer answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return TakeNext(answers, invoice::BoxAnswer::No);
   }
   void ShowMessage(QWidget*, const QString& text) override { Show("message|" + text); }
   bool ShowFileError(QWidget*, const QString& text) override {
@@ -67,7 +63,7 @@ class ScriptedDialogs : public app::Dialogs {
                                       const QString& startFolder) override {
     folderTitles << title;
     folderStarts << startFolder;
-    return Next(folders);
+    return TakeNext(folders);
   }
   std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override {
     saveDialogs.push_back({dialog.nameFilters(), dialog.selectedNameFilter(),
@@ -75,7 +71,7 @@ class ScriptedDialogs : public app::Dialogs {
                            dialog.directory().absolutePath(),
                            !dialog.testOption(QFileDialog::DontConfirmOverwrite),
                            !dialog.testOption(QFileDialog::DontUseNativeDialog)});
-    return Next(saveFiles);
+    return TakeNext(saveFiles);
   }
   bool OpenFile(const QString& path) override {
     opened << path;
@@ -88,13 +84,5 @@ class ScriptedDialogs : public app::Dialogs {
     if (onShown) {
       onShown();
     }
-  }
-  static std::optional<QString> Next(std::deque<std::optional<QString>>& queue) {
-    if (queue.empty()) {
-      return std::nullopt;
-    }
-    auto next = queue.front();
-    queue.pop_front();
-    return next;
   }
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_queue.h"
 #include "app/core/main_view.h"
 
 // A main window without widgets: it keeps the field texts and control states, answers every box
@@ -44,12 +45,7 @@ class ScriptedView : public app::MainView {
     if (kind != invoice::BoxKind::QuestionYesNo) {
       return invoice::BoxAnswer::Ok;
     }
-    if (answers.empty()) {
-      return invoice::BoxAnswer::No;
-    }
-    const invoice::BoxAnswer answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return TakeNext(answers, invoice::BoxAnswer::No);
   }
   void ShowMessage(const std::string& text) override { Record(text); }
   bool ShowFileError(const std::string& path, const std::string& text) override {
@@ -93,12 +89,12 @@ class ScriptedView : public app::MainView {
                                           const std::string& startFolder) override {
     folderStarts.push_back(startFolder);
     log.push_back("choose folder " + title);
-    return Next(folders);
+    return TakeNext(folders);
   }
   std::optional<std::string> ChooseSaveFile(const app::SaveDialogOptions& options) override {
     saveOptions.push_back(options);
     log.push_back("choose save file");
-    return Next(saveFiles);
+    return TakeNext(saveFiles);
   }
 
  private:
@@ -108,13 +104,5 @@ class ScriptedView : public app::MainView {
     if (onMessage) {
       onMessage();
     }
-  }
-  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue) {
-    if (queue.empty()) {
-      return std::nullopt;
-    }
-    auto next = queue.front();
-    queue.pop_front();
-    return next;
   }
 };

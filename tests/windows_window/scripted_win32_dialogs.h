@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_queue.h"
 #include "app/windows/win32_dialogs.h"
 
 // Answers the Windows window's boxes and dialogs from a script and records each of them, in the
@@ -27,13 +28,10 @@ class ScriptedWin32Dialogs : public app::Win32Dialogs {
   invoice::BoxAnswer Box(HWND owner, const std::string& text, const std::string& caption,
                          invoice::BoxKind kind) override {
     Show(owner, caption + "|" + std::to_string(static_cast<int>(kind)) + "|" + text);
-    if (kind != invoice::BoxKind::QuestionYesNo || answers.empty()) {
-      return kind == invoice::BoxKind::QuestionYesNo ? invoice::BoxAnswer::No
-                                                     : invoice::BoxAnswer::Ok;
+    if (kind != invoice::BoxKind::QuestionYesNo) {
+      return invoice::BoxAnswer::Ok;
     }
-    const invoice::BoxAnswer answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return TakeNext(answers, invoice::BoxAnswer::No);
   }
   void ShowMessage(HWND owner, const std::string& text) override { Show(owner, "message|" + text); }
   bool ShowFileError(HWND owner, const std::string& text) override {
@@ -53,13 +51,13 @@ class ScriptedWin32Dialogs : public app::Win32Dialogs {
     owners.push_back(owner);
     folderTitles.push_back(title);
     folderStarts.push_back(startFolder);
-    return Next(folders);
+    return TakeNext(folders);
   }
   std::optional<std::string> ChooseSaveFile(HWND owner,
                                             const app::SaveFileRequest& request) override {
     owners.push_back(owner);
     saveDialogs.push_back(request);
-    return Next(saveFiles);
+    return TakeNext(saveFiles);
   }
   bool OpenFile(const std::string& path) override {
     opened.push_back(path);
@@ -73,13 +71,5 @@ class ScriptedWin32Dialogs : public app::Win32Dialogs {
     if (onShown) {
       onShown();
     }
-  }
-  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue) {
-    if (queue.empty()) {
-      return std::nullopt;
-    }
-    auto next = queue.front();
-    queue.pop_front();
-    return next;
   }
 };
