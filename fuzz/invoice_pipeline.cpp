@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "invoice/report_columns.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/server/cell_entry.h"
 #include "sheet/server/memory_server.h"
 #include "sheet/sheet_limits.h"
@@ -186,7 +186,7 @@ std::string InvoicePipeline::CheckCellEntry(std::string_view bytes) const {
         }
       }
       sheet::CellValueText(value, separator);
-    } catch (const sheet::Error&) {
+    } catch (const base::Error&) {
       // Only a text that may be too long for a cell is refused.
       if (bytes.size() <= static_cast<std::size_t>(sheet::kMaxCellTextLength) / 2) {
         return "a short text was refused by cell entry";

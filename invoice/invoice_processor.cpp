@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "invoice/report_columns.h"
-#include "sheet/error.h"
-#include "sheet/path_names.h"
+#include "base/error.h"
+#include "base/path_names.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
@@ -45,7 +45,7 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
     reader_.PLocalizaTagsXML();
     const std::string key = AccessKey(reader_.ChaveNF.Text());
     if (const auto earlier = keys_.find(key); earlier != keys_.end()) {
-      throw sheet::Error("A nota " + key + " já foi incluída pelo arquivo " + earlier->second +
+      throw base::Error("A nota " + key + " já foi incluída pelo arquivo " + earlier->second +
                          ".");
     }
     report_.PCriaPlanilha();
@@ -60,7 +60,7 @@ bool InvoiceProcessor::PProcessarXML(const std::string& path) {
     report_.RowCompleted();
     // Files without a key cannot be told apart, so none of them counts as a copy of another.
     if (!key.empty()) {
-      keys_.emplace(key, sheet::FileNameOf(path));
+      keys_.emplace(key, base::FileNameOf(path));
     }
     return true;
   } catch (const std::exception& error) {

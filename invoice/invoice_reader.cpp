@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "sheet/error.h"
+#include "base/error.h"
 
 namespace invoice {
 namespace {
@@ -21,7 +21,7 @@ constexpr const char* kDoctypeRefused =
 // The totals of ICMSTot, in lookup order: the element's name and the member that holds it.
 struct TotalElement {
   std::string_view name;
-  XmlElement InvoiceReader::*member;
+  xml::XmlElement InvoiceReader::*member;
 };
 constexpr std::array<TotalElement, 21> kTotals{{
     {"vBC", &InvoiceReader::BaseCalculo},
@@ -58,32 +58,32 @@ constexpr auto kTotalNames = [] {
 
 void InvoiceReader::Load(const std::string& path) {
   if (!XMLLeitor) {
-    XMLLeitor = std::make_unique<XmlDocument>();
+    XMLLeitor = std::make_unique<xml::XmlDocument>();
   }
   // The handles point into the tree that this load discards; emptying them now means a stale one
   // reads as empty instead of touching freed memory.
-  std::unique_ptr<XmlDocument> document = std::move(XMLLeitor);
+  std::unique_ptr<xml::XmlDocument> document = std::move(XMLLeitor);
   *this = InvoiceReader();
   XMLLeitor = std::move(document);
   XMLLeitor->Load(path);
   // An invoice never has one, and its entities are not expanded: a value naming one would reach
   // the report as "&name;" instead of its content. Such a file is refused, not half read.
   if (XMLLeitor->HasDocumentTypeDeclaration()) {
-    throw sheet::Error(kDoctypeRefused);
+    throw base::Error(kDoctypeRefused);
   }
 }
 
 void InvoiceReader::PLocalizaTagsXML() {
-  XmlElement root = XMLLeitor ? XMLLeitor->DocumentElement() : XmlElement();
+  xml::XmlElement root = XMLLeitor ? XMLLeitor->DocumentElement() : xml::XmlElement();
 
   LocalXML = root.ChildByName("NFe").ChildByName("infNFe");
   NodePai = root.FindChildByName("protNFe");
   if (!NodePai) {
-    throw sheet::Error(kNoProtocol);
+    throw base::Error(kNoProtocol);
   }
   NodeSec = NodePai.FindChildByName("infProt");
   if (!NodeSec) {
-    throw sheet::Error(kNoInfProt);
+    throw base::Error(kNoInfProt);
   }
   LocalXMLide = LocalXML.ChildByName("ide");
   LocalXMLemit = LocalXML.ChildByName("emit");
@@ -100,7 +100,7 @@ void InvoiceReader::PLocalizaTagsXML() {
 
   // The CST of PISOutr unless one of the five ICMS groups is present, in this order of priority.
   CSTNode = LocalDetItemPIS.ChildByName("CST");
-  for (XmlElement group : {LocalDetItemICMS70, LocalDetItemICMS00, LocalDetItemICMS40,
+  for (xml::XmlElement group : {LocalDetItemICMS70, LocalDetItemICMS00, LocalDetItemICMS40,
                            LocalDetItemICMS41, LocalDetItemICMS60}) {
     if (group) {
       CSTNode = group.ChildByName("CST");
@@ -116,7 +116,7 @@ void InvoiceReader::PLocalizaTagsXML() {
   UFXML = LocalXMLemit.ChildByName("enderEmit").ChildByName("UF");
   ChaveNF = NodeSec.ChildByName("chNFe");
 
-  std::array<XmlElement, kTotals.size()> totals;
+  std::array<xml::XmlElement, kTotals.size()> totals;
   LocalICMSTot.ChildrenByNames(kTotalNames, totals);
   for (std::size_t i = 0; i < kTotals.size(); ++i) {
     this->*kTotals[i].member = totals[i];

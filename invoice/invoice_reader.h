@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "invoice/xml_document.h"
+#include "xml/document.h"
 
 namespace invoice {
 
@@ -12,27 +12,27 @@ namespace invoice {
 class InvoiceReader {
  public:
   // Empties every member of the located-node set (they point into the tree being discarded),
-  // then loads path into XMLLeitor, creating it on the first call. Raises sheet::Error as
+  // then loads path into XMLLeitor, creating it on the first call. Raises base::Error as
   // XmlDocument::Load does, and also for a document with a DOCTYPE declaration.
   void Load(const std::string& path);
 
-  // Fills the located-node set from the loaded document. Raises sheet::Error when the root has no
+  // Fills the located-node set from the loaded document. Raises base::Error when the root has no
   // protNFe (also when no document is loaded) or protNFe has no infProt; any other missing
   // element reads as empty text.
   void PLocalizaTagsXML();
 
-  std::unique_ptr<XmlDocument> XMLLeitor;
+  std::unique_ptr<xml::XmlDocument> XMLLeitor;
 
   // Navigation nodes.
-  XmlElement LocalXML, NodePai, NodeSec, LocalXMLide, LocalXMLemit, LocalICMSTot, LocalDetItemICMS,
+  xml::XmlElement LocalXML, NodePai, NodeSec, LocalXMLide, LocalXMLemit, LocalICMSTot, LocalDetItemICMS,
       LocalDetItemPIS, LocalDetItemICMS00, LocalDetItemICMS40, LocalDetItemICMS41,
       LocalDetItemICMS60, LocalDetItemICMS70;
 
   // Value nodes.
-  XmlElement NumNFXML, NomeEmpresa, ModeloXML, SerieXML, DataEmissao, UFXML, CSTNode, ChaveNF;
+  xml::XmlElement NumNFXML, NomeEmpresa, ModeloXML, SerieXML, DataEmissao, UFXML, CSTNode, ChaveNF;
 
   // Totals of ICMSTot.
-  XmlElement BaseCalculo, ValorICMS, ValorICMSDesonerado, ValorFCP, ValorICMSUFdest, ValorICMSUFret,
+  xml::XmlElement BaseCalculo, ValorICMS, ValorICMSDesonerado, ValorFCP, ValorICMSUFdest, ValorICMSUFret,
       ValorBCICMSST, ValorFundoPO, ValorTotICMSST, ValorFCPSTRet, ValorProduto, ValorTotFrete,
       ValorTotSeguro, ValorTotDesc, ValorII, ValorTotIPI, ValorTotIPIDevol, ValorTotPIS,
       ValorTotConfins, ValorTotOutros, ValorTotNf;

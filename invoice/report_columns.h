@@ -22,7 +22,7 @@ enum class TextRule {
 struct ReportColumn {
   int column;
   std::string_view header;
-  XmlElement InvoiceReader::*node;
+  xml::XmlElement InvoiceReader::*node;
   TextRule rule;
 };
 

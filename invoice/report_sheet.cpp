@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
@@ -18,7 +18,7 @@ void ReportSheet::PCriaPlanilha() {
   }
   ProgExcel = createApplication_();
   if (!ProgExcel) {
-    throw sheet::Error("Não foi possível iniciar o aplicativo de planilha.");
+    throw base::Error("Não foi possível iniciar o aplicativo de planilha.");
   }
   ProgExcel->SetVisible(false);
   ExcelWorkbook = ProgExcel->WorkbooksAdd();
@@ -31,7 +31,7 @@ void ReportSheet::PCriaPlanilha() {
 
 sheet::Worksheet& ReportSheet::Worksheet() const {
   if (!Attached() || !Planilha) {
-    throw sheet::Error("A folha da planilha não está disponível.");
+    throw base::Error("A folha da planilha não está disponível.");
   }
   return *Planilha;
 }
@@ -48,7 +48,7 @@ void ReportSheet::WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
 
 void ReportSheet::SaveAndQuit(const std::string& path) {
   if (!Attached() || !ExcelWorkbook) {
-    throw sheet::Error("A pasta de trabalho da planilha não está disponível.");
+    throw base::Error("A pasta de trabalho da planilha não está disponível.");
   }
   ExcelWorkbook->SaveAs(path);
   const std::shared_ptr<sheet::Application> application = std::exchange(ProgExcel, nullptr);

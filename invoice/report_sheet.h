@@ -4,7 +4,7 @@
 #include <string>
 
 #include "sheet/totals/column_totals.h"
-#include "sheet/server/server.h"
+#include "sheet/server.h"
 
 namespace invoice {
 
@@ -24,7 +24,7 @@ class ReportSheet {
   // True while a spreadsheet application is attached.
   bool Attached() const { return ProgExcel != nullptr; }
 
-  // The worksheet the rows go to. Raises sheet::Error when there is none (nothing attached yet,
+  // The worksheet the rows go to. Raises base::Error when there is none (nothing attached yet,
   // or an application whose workbook could not be made).
   sheet::Worksheet& Worksheet() const;
 
@@ -37,11 +37,11 @@ class ReportSheet {
   void RowCompleted();
 
   // The totals block of the layout below the data rows (see sheet::WriteTotalsBlock), leaving
-  // both counters on the totals row. Raises sheet::Error when there is no worksheet.
+  // both counters on the totals row. Raises base::Error when there is no worksheet.
   void WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
                    const sheet::ShowMessage& showMessage);
 
-  // Saves the workbook at path, tells the application to quit and detaches it. Raises sheet::Error
+  // Saves the workbook at path, tells the application to quit and detaches it. Raises base::Error
   // when nothing is attached or the save fails; the workbook then stays attached.
   void SaveAndQuit(const std::string& path);
 

@@ -5,8 +5,8 @@
 
 namespace sheet {
 
-Error SaveFailure(const std::string& path, const std::string& reason) {
-  return Error("Não foi possível salvar a planilha em \"" + path + "\": " + reason + ".");
+base::Error SaveFailure(const std::string& path, const std::string& reason) {
+  return base::Error("Não foi possível salvar a planilha em \"" + path + "\": " + reason + ".");
 }
 
 std::string SystemReason(int errorNumber) {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "sheet/error.h"
+#include "base/error.h"
 
 namespace sheet {
 
 // The error of a save that failed: names the path and the reason, in Portuguese.
-Error SaveFailure(const std::string& path, const std::string& reason);
+base::Error SaveFailure(const std::string& path, const std::string& reason);
 
 // The reason that a system error number gives, in Portuguese for the failures a save meets
 // (missing or read-only folder, full disk, ...), the C library's text for any other.

@@ -4,7 +4,7 @@
 
 #include "sheet/save_errors.h"
 #include "sheet/save_target.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace sheet {
 namespace {
@@ -56,11 +56,11 @@ std::string FinalPath(HANDLE file) {
   } else if (path.rfind(L"\\\\?\\", 0) == 0) {
     path = path.substr(4);
   }
-  return Utf8FromWide(path);
+  return base::Utf8FromWide(path);
 }
 
 Located Locate(const std::string& path) {
-  const std::wstring wide = WidePath(path);
+  const std::wstring wide = base::WidePath(path);
   if (wide.empty()) {
     return Refused("o caminho não é um texto válido");
   }
@@ -75,14 +75,14 @@ Located Locate(const std::string& path) {
       // A missing folder is named better by the creation of the file.
       return {path, std::nullopt};
     }
-    return Refused(WindowsErrorReason(error));
+    return Refused(base::WindowsErrorReason(error));
   }
   if (GetFileType(existing.Get()) != FILE_TYPE_DISK) {
     return Refused("o caminho indica um dispositivo, não um arquivo comum");
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(existing.Get(), &info)) {
-    return Refused(WindowsErrorReason(GetLastError()));
+    return Refused(base::WindowsErrorReason(GetLastError()));
   }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return Refused(SystemReason(EISDIR));
@@ -96,13 +96,13 @@ Located Locate(const std::string& path) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!writable.Valid()) {
-    return Refused(WindowsErrorReason(GetLastError()));
+    return Refused(base::WindowsErrorReason(GetLastError()));
   }
   const DWORD own = GetFileAttributesW(wide.c_str());
   if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     std::string target = FinalPath(existing.Get());
     if (target.empty()) {
-      return Refused(WindowsErrorReason(GetLastError()));
+      return Refused(base::WindowsErrorReason(GetLastError()));
     }
     return {std::move(target), std::nullopt};
   }

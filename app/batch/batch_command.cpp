@@ -4,7 +4,7 @@
 
 #include "app/batch/terminal_view.h"
 #include "app/core/extraction_run.h"
-#include "app/system_number_settings.h"
+#include "app/core/system_number_settings.h"
 #include "app/version.h"
 #include "invoice/report_columns.h"
 #include "sheet/server/memory_server.h"

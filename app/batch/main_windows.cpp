@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/batch/batch_command.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class Utf8Console {
 int wmain(int argc, wchar_t* argv[]) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
-    arguments.push_back(sheet::Utf8FromWide(argv[i]));
+    arguments.push_back(base::Utf8FromWide(argv[i]));
   }
   const Utf8Console console;
   return app::RunBatchCommand(arguments, _isatty(_fileno(stderr)) != 0);

@@ -8,8 +8,8 @@
 #include "app/core/folder_listing.h"
 #include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
-#include "sheet/error.h"
-#include "sheet/path_names.h"
+#include "base/error.h"
+#include "base/path_names.h"
 
 namespace app {
 namespace {
@@ -35,7 +35,7 @@ std::string OneLine(std::string text) {
 std::string RefusedDetails(const std::vector<invoice::RefusedFile>& refused) {
   std::string details;
   for (const invoice::RefusedFile& file : refused) {
-    details += sheet::FileNameOf(file.path) + ": " + OneLine(file.reason);
+    details += base::FileNameOf(file.path) + ": " + OneLine(file.reason);
     details += '\n';
   }
   return details;
@@ -97,7 +97,7 @@ void ExtractionRun::Run(RunOutcome& outcome) {
   }
   // A device, a read-only report and the like are refused before the work, not after it.
   if (const std::optional<std::string> problem = ReportTargetProblem(view_.CaminhoExcel())) {
-    throw sheet::Error(*problem);
+    throw base::Error(*problem);
   }
   if (window_ != nullptr) {
     window_->PHabilitaCampos(false);
@@ -153,7 +153,7 @@ void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcom
     try {
       // Saving over one of the run's invoices would destroy the very file it was made from.
       if (IsOneOfTheFiles(reportPath, Linhas)) {
-        throw sheet::Error("O relatório não pode ser gravado em \"" + reportPath +
+        throw base::Error("O relatório não pode ser gravado em \"" + reportPath +
                            "\": esse caminho é um dos arquivos XML lidos.");
       }
       report_.SaveAndQuit(reportPath);

@@ -11,7 +11,7 @@
 #include "invoice/invoice_processor.h"
 #include "invoice/report_sheet.h"
 #include "sheet/totals/column_totals.h"
-#include "sheet/server/server.h"
+#include "sheet/server.h"
 
 namespace app {
 

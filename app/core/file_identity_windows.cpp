@@ -1,12 +1,12 @@
 #include <windows.h>
 
 #include "app/core/file_identity.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace app {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  const std::wstring wide = sheet::WidePath(path);
+  const std::wstring wide = base::WidePath(path);
   if (wide.empty()) {
     return std::nullopt;
   }

@@ -2,7 +2,7 @@
 
 #include "app/core/folder_entries.h"
 #include "app/core/folder_listing.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace app {
 
@@ -13,7 +13,7 @@ std::vector<std::string> FolderEntryNames(const std::string& folder) {
   }
   // Every entry, and the extension checked by the caller on the long name: the system's own
   // "*.xml" would also match a short alias ("F~1.XML" of "f.xmlx") on volumes that keep them.
-  const std::wstring pattern = sheet::WidePath(WithTrailingDelimiter(folder) + "*");
+  const std::wstring pattern = base::WidePath(WithTrailingDelimiter(folder) + "*");
   if (pattern.empty()) {
     return names;
   }
@@ -26,7 +26,7 @@ std::vector<std::string> FolderEntryNames(const std::string& folder) {
   do {
     const std::wstring name = entry.cFileName;
     if (name != L"." && name != L"..") {
-      names.push_back(sheet::Utf8FromWide(name));
+      names.push_back(base::Utf8FromWide(name));
     }
   } while (FindNextFileW(search, &entry));
   FindClose(search);

@@ -2,12 +2,12 @@
 #include <shellapi.h>
 
 #include "app/core/shell_open.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace app {
 
 bool OpenWithShell(const std::string& path) {
-  const std::wstring wide = sheet::WidePath(path);
+  const std::wstring wide = base::WidePath(path);
   if (wide.empty() || GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return false;
   }

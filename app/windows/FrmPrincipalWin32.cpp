@@ -9,7 +9,7 @@
 #include "app/core/window_layout.h"
 #include "app/version.h"
 #include "app/windows/resource_ids.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr int kPictureSize = 16;
 constexpr int kVersionPanelWidth = 52;
 
 std::wstring Wide(std::string_view text) {
-  return sheet::WidePath(std::string(text));
+  return base::WidePath(std::string(text));
 }
 
 int ControlId(const app::ControlLayout& layout) {
@@ -43,7 +43,7 @@ std::string WindowText(HWND control) {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(control, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(length));
-  return sheet::Utf8FromWide(text);
+  return base::Utf8FromWide(text);
 }
 
 // The user's home folder, where a chooser opens before anything was chosen.
@@ -51,7 +51,7 @@ std::string HomeFolder() {
   PWSTR path = nullptr;
   std::string home;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path))) {
-    home = sheet::Utf8FromWide(path);
+    home = base::Utf8FromWide(path);
   }
   CoTaskMemFree(path);
   return home;

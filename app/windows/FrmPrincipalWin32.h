@@ -14,7 +14,7 @@
 #include "app/core/path_choosers.h"
 #include "app/core/window_layout.h"
 #include "app/windows/win32_dialogs.h"
-#include "sheet/server/server.h"
+#include "sheet/server.h"
 
 // The main window on Windows, built from the same layout table as the Linux one: its controls
 // and their states. Every click hands over to the core in one call.

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/system_number_settings.h"
+#include "app/core/system_number_settings.h"
 #include "app/windows/FrmPrincipalWin32.h"
 #include "app/windows/system_dialogs.h"
 #include "sheet/server/memory_server.h"

@@ -6,13 +6,13 @@
 
 #include "app/core/shell_open.h"
 #include "app/core/window_layout.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace app {
 namespace {
 
 std::wstring Wide(const std::string& text) {
-  return sheet::WidePath(text);
+  return base::WidePath(text);
 }
 
 // Releases a COM interface when it goes out of scope.
@@ -61,7 +61,7 @@ std::optional<std::string> ShowAndGetPath(IFileDialog& dialog, HWND owner) {
   if (FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
     return std::nullopt;
   }
-  std::string chosen = sheet::Utf8FromWide(path);
+  std::string chosen = base::Utf8FromWide(path);
   CoTaskMemFree(path);
   return chosen;
 }

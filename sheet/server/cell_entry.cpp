@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/sheet_limits.h"
-#include "sheet/utf8.h"
+#include "base/utf8.h"
 
 namespace sheet {
 namespace {
@@ -38,7 +38,7 @@ bool StartsLikeAnEscape(std::string_view text) {
 std::size_t StoredLength(std::string_view text) {
   std::size_t units = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const Utf8Character character = DecodeUtf8Character(text.substr(i));
+    const base::Utf8Character character = base::DecodeUtf8Character(text.substr(i));
     if (!character.xmlAllowed) {
       ++units;  // U+FFFD
       i += std::max<std::size_t>(character.length, 1);
@@ -61,7 +61,7 @@ void CheckTextLength(std::string_view text) {
     return;
   }
   if (StoredLength(text) > static_cast<std::size_t>(kMaxCellTextLength)) {
-    throw Error("O texto é maior do que uma célula comporta (" + std::to_string(kMaxCellTextLength) +
+    throw base::Error("O texto é maior do que uma célula comporta (" + std::to_string(kMaxCellTextLength) +
                " caracteres).");
   }
 }
@@ -292,10 +292,10 @@ std::string_view WorkbookText(std::string_view text, std::string& scratch) {
       ++i;
       continue;
     }
-    const Utf8Character character = DecodeUtf8Character(text.substr(i));
+    const base::Utf8Character character = base::DecodeUtf8Character(text.substr(i));
     if (!character.xmlAllowed) {
       copyUpTo(i);
-      scratch += kReplacementCharacter;
+      scratch += base::kReplacementCharacter;
       i += std::max<std::size_t>(character.length, 1);
       copied = i;
       continue;

@@ -9,7 +9,7 @@
 #include "sheet/server/cell_store.h"
 #include "sheet/server/column_letters.h"
 #include "sheet/server/column_widths.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/sheet_limits.h"
 #include "sheet/server/xlsx_writer.h"
 
@@ -24,21 +24,21 @@ struct ServerState {
 
   void CheckRunning() const {
     if (quit) {
-      throw Error("O aplicativo de planilha foi encerrado.");
+      throw base::Error("O aplicativo de planilha foi encerrado.");
     }
   }
 };
 
 void CheckRow(int row) {
   if (row < 1 || row > kMaxRows) {
-    throw Error("A linha " + std::to_string(row) + " está fora da planilha (de 1 a " +
+    throw base::Error("A linha " + std::to_string(row) + " está fora da planilha (de 1 a " +
                std::to_string(kMaxRows) + ").");
   }
 }
 
 void CheckColumn(int column) {
   if (column < 1 || column > kMaxColumns) {
-    throw Error("A coluna " + std::to_string(column) + " está fora da planilha (de 1 a " +
+    throw base::Error("A coluna " + std::to_string(column) + " está fora da planilha (de 1 a " +
                std::to_string(kMaxColumns) + ").");
   }
 }
@@ -61,7 +61,7 @@ class MemoryWorksheet final : public Worksheet {
     state_->CheckRunning();
     CheckColumn(column);
     if (!(width >= 0.0 && width <= kMaxColumnWidth)) {
-      throw Error("Largura de coluna inválida: use de 0 a 255 caracteres.");
+      throw base::Error("Largura de coluna inválida: use de 0 a 255 caracteres.");
     }
     widths_.Set(column, width);
   }
@@ -70,7 +70,7 @@ class MemoryWorksheet final : public Worksheet {
     state_->CheckRunning();
     const std::optional<int> column = ColumnNumberFromLetters(letters);
     if (!column) {
-      throw Error("A coluna \"" + std::string(letters) + "\" não existe: use as letras de A a XFD.");
+      throw base::Error("A coluna \"" + std::string(letters) + "\" não existe: use as letras de A a XFD.");
     }
     SetColumnWidth(*column, width);
   }
@@ -92,7 +92,7 @@ class MemoryWorksheet final : public Worksheet {
     CheckRow(row);
     CheckColumn(column);
     if (!std::isfinite(value)) {
-      throw Error("Um valor numérico de célula precisa ser finito.");
+      throw base::Error("Um valor numérico de célula precisa ser finito.");
     }
     cells_.Set(row, column, {CellKind::Number, value, {}, format});
   }
@@ -131,7 +131,7 @@ class MemoryWorkbook final : public Workbook {
   std::shared_ptr<Worksheet> Worksheets(int index) override {
     state_->CheckRunning();
     if (index != 1) {
-      throw Error("A pasta de trabalho não tem a planilha " + std::to_string(index) + ".");
+      throw base::Error("A pasta de trabalho não tem a planilha " + std::to_string(index) + ".");
     }
     return worksheet_;
   }
@@ -165,7 +165,7 @@ class MemoryApplication final : public Application {
   std::shared_ptr<Workbook> Workbooks(int index) override {
     state_->CheckRunning();
     if (index < 1 || static_cast<std::size_t>(index) > workbooks_.size()) {
-      throw Error("Não existe a pasta de trabalho " + std::to_string(index) + ".");
+      throw base::Error("Não existe a pasta de trabalho " + std::to_string(index) + ".");
     }
     return workbooks_[static_cast<std::size_t>(index - 1)];
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sheet/number_settings.h"
-#include "sheet/server/server.h"
+#include "sheet/server.h"
 
 namespace sheet {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "sheet/server/pending_file_removal.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace sheet {
 namespace {
@@ -49,7 +49,7 @@ void PendingFileRemoval::Watch(int, const std::string& name) {
     return;
   }
   pending.store(false);
-  const std::wstring wide = WidePath(name);
+  const std::wstring wide = base::WidePath(name);
   if (wide.empty() || wide.size() >= sizeof pendingPath / sizeof pendingPath[0]) {
     return;
   }

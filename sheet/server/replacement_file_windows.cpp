@@ -7,7 +7,7 @@
 #include "sheet/server/replacement_file.h"
 #include "sheet/save_errors.h"
 #include "sheet/save_target.h"
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 
 namespace sheet {
 namespace {
@@ -26,7 +26,7 @@ std::string TempName() {
 // The path made absolute, with a drive and "\\" throughout. Other calls take other forms too, but
 // ReplaceFileW under wine refuses a host path ("/home/x.xlsx") as an invalid name.
 std::wstring FullPath(const std::string& path) {
-  const std::wstring wide = WidePath(path);
+  const std::wstring wide = base::WidePath(path);
   const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) {
     return wide;
@@ -52,20 +52,20 @@ ReplacementFile::ReplacementFile(std::string path, ScratchKind) : path_(std::mov
   }
   // Every later step, the library's own opening included, gets the same absolute path.
   const std::filesystem::path destination(FullPath(FindSaveTarget(path_)));
-  destination_ = Utf8FromWide(destination.wstring());
-  entry_ = Utf8FromWide(destination.filename().wstring());
+  destination_ = base::Utf8FromWide(destination.wstring());
+  entry_ = base::Utf8FromWide(destination.filename().wstring());
   if (entry_.empty()) {
     throw SaveFailure(path_, SystemReason(EISDIR));
   }
   const std::filesystem::path parent = destination.parent_path();
-  folder_ = parent.empty() ? std::string(".") : Utf8FromWide(parent.wstring());
+  folder_ = parent.empty() ? std::string(".") : base::Utf8FromWide(parent.wstring());
   // Windows cannot link a file without a name into a folder, so the new file always has one.
   CreateNamed();
 }
 
 ReplacementFile::~ReplacementFile() {
   if (!committed_ && !tempName_.empty()) {
-    DeleteFileW(WidePath(writePath_).c_str());
+    DeleteFileW(base::WidePath(writePath_).c_str());
   }
   pending_.Clear();
 }
@@ -79,7 +79,7 @@ void ReplacementFile::CreateNamed() {
       candidate += separator;
     }
     candidate += name;
-    const HANDLE file = CreateFileW(WidePath(candidate).c_str(), GENERIC_WRITE, 0, nullptr,
+    const HANDLE file = CreateFileW(base::WidePath(candidate).c_str(), GENERIC_WRITE, 0, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       CloseHandle(file);
@@ -96,7 +96,7 @@ void ReplacementFile::CreateNamed() {
 }
 
 void ReplacementFile::Commit() {
-  const std::wstring written = WidePath(writePath_);
+  const std::wstring written = base::WidePath(writePath_);
   const HANDLE file = CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -108,7 +108,7 @@ void ReplacementFile::Commit() {
   if (!flushed) {
     Fail(static_cast<int>(flushError));
   }
-  const std::wstring destination = WidePath(destination_);
+  const std::wstring destination = base::WidePath(destination_);
   // Replacing keeps the replaced file's attributes and permissions, as a save over it should; a
   // new report is moved into place.
   const bool moved = Exists(destination)
@@ -124,7 +124,7 @@ void ReplacementFile::Commit() {
 }
 
 void ReplacementFile::Fail(int errorNumber) const {
-  throw SaveFailure(path_, WindowsErrorReason(static_cast<unsigned long>(errorNumber)));
+  throw SaveFailure(path_, base::WindowsErrorReason(static_cast<unsigned long>(errorNumber)));
 }
 
 }  // namespace sheet

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "sheet/path_names.h"
+#include "base/path_names.h"
 #include "sheet/server/cell_entry.h"
 #include "sheet/server/column_letters.h"
 #include "sheet/server/library_scope.h"
@@ -189,7 +189,7 @@ class SheetWriter {
   void SetProperties(lxw_workbook* workbook) const {
     // A file name is any bytes to the system, but the title must be text the file can hold.
     std::string scratch;
-    std::string title(WorkbookText(StemOf(path_), scratch));
+    std::string title(WorkbookText(base::StemOf(path_), scratch));
     lxw_doc_properties properties{};
     properties.title = title.data();
     Check(workbook_set_properties(workbook, &properties));

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "sheet/server/server.h"
+#include "sheet/server.h"
 #include "sheet/totals/column_accumulators.h"
 #include "sheet/totals/currency.h"
 

@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "answer_queue.h"
-#include "app/dialogs.h"
+#include "app/qt/dialogs.h"
 
 // Answers the window's boxes and dialogs from a script and records each of them.
 class ScriptedDialogs : public app::Dialogs {

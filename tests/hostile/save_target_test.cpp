@@ -20,7 +20,7 @@
 #include "hostile_support.h"
 #include "immutable_entry.h"
 #include "invoice_fixture.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/server/memory_server.h"
 
 namespace {
@@ -133,7 +133,7 @@ TEST_P(RefusedReportTarget, IsRefusedBeforeTheRunAndByTheSaveAndStaysAsItWas) {
   try {
     workbook->SaveAs(report);
     ADD_FAILURE() << "the save over " << c.name << " succeeded";
-  } catch (const sheet::Error& error) {
+  } catch (const base::Error& error) {
     EXPECT_EQ(std::string(error.what()),
               "Não foi possível salvar a planilha em \"" + report + "\": " + c.reason + ".");
   }
@@ -164,7 +164,7 @@ TEST(ImmutableReport, IsRefusedNamingTheAttributeNotTheFolder) {
   try {
     workbook->SaveAs(report);
     ADD_FAILURE() << "the save over an immutable file succeeded";
-  } catch (const sheet::Error& error) {
+  } catch (const base::Error& error) {
     EXPECT_EQ(std::string(error.what()),
               "Não foi possível salvar a planilha em \"" + report + "\": " + reason + ".");
   }

@@ -10,7 +10,7 @@
 #include "invoice_fixture.h"
 #include "scripted_view.h"
 #include "sheet/server/cell_entry.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/server/memory_server.h"
 #include "xlsx_cells.h"
 
@@ -66,13 +66,13 @@ TEST(WorkbookText, EveryTypedTextSavesAsAFileThatOpensAndShowsItRepaired) {
 TEST(WorkbookText, CellLimitCountsTheTextAsTheFileStoresIt) {
   // Each malformed byte stores as one U+FFFD, each "_xHHHH_" as thirteen characters.
   EXPECT_NO_THROW(sheet::EnterCellText(std::string(32767, '\x80'), ','));
-  EXPECT_THROW(sheet::EnterCellText(std::string(32768, '\x80'), ','), sheet::Error);
+  EXPECT_THROW(sheet::EnterCellText(std::string(32768, '\x80'), ','), base::Error);
   std::string escapes;
   for (int i = 0; i < 2520; ++i) {
     escapes += "_x0041_";
   }
   EXPECT_NO_THROW(sheet::EnterCellText(escapes + std::string(7, 'a'), ','));  // 32,767
-  EXPECT_THROW(sheet::EnterCellText(escapes + std::string(8, 'a'), ','), sheet::Error);
+  EXPECT_THROW(sheet::EnterCellText(escapes + std::string(8, 'a'), ','), base::Error);
   std::string scratch;
   const std::string_view plain = "sem mudança";
   EXPECT_EQ(sheet::WorkbookText(plain, scratch).data(), plain.data()) << "the text itself";

@@ -6,13 +6,13 @@
 
 #include "invoice/invoice_reader.h"
 #include "invoice_fixture.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "temp_documents.h"
 
 namespace {
 
 using invoice::InvoiceReader;
-using invoice::XmlElement;
+using xml::XmlElement;
 using Field = XmlElement InvoiceReader::*;
 
 using testsupport::AuthorisedInvoiceXml;
@@ -96,7 +96,7 @@ std::string BakeryWithProtocol(const std::string& protocol) {
 std::string TextOrError(const XmlElement& element) {
   try {
     return std::string(element.Text());
-  } catch (const sheet::Error& error) {
+  } catch (const base::Error& error) {
     return std::string("error: ") + error.what();
   }
 }
@@ -104,7 +104,7 @@ std::string TextOrError(const XmlElement& element) {
 std::string LocationFailure(InvoiceReader& reader) {
   try {
     reader.PLocalizaTagsXML();
-  } catch (const sheet::Error& error) {
+  } catch (const base::Error& error) {
     return error.what();
   }
   return "(no error)";
@@ -301,7 +301,7 @@ TEST(InvoiceReader, LocatingWithoutADocumentFailsLikeAFileWithoutProtocol) {
   EXPECT_EQ(LocationFailure(reader), kNoProtocol);
 
   invoice_test::TempDocuments files;
-  EXPECT_THROW(reader.Load(files.Write("<nfeProc><protNFe>")), sheet::Error);
+  EXPECT_THROW(reader.Load(files.Write("<nfeProc><protNFe>")), base::Error);
   EXPECT_EQ(LocationFailure(reader), kNoProtocol);
 }
 

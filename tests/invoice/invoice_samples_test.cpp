@@ -9,12 +9,12 @@
 
 #include "invoice/invoice_reader.h"
 #include "invoice_fixture.h"
-#include "sheet/error.h"
+#include "base/error.h"
 
 namespace {
 
 using invoice::InvoiceReader;
-using invoice::XmlElement;
+using xml::XmlElement;
 using Field = XmlElement InvoiceReader::*;
 
 const std::map<std::string, Field> kValueFields = {
@@ -98,7 +98,7 @@ TEST(InvoiceSamples, EverySampleLocatesAndReadsOrFailsForLackOfProtocolAndStaysU
       try {
         reader.PLocalizaTagsXML();
         ADD_FAILURE() << "located a document without protocol";
-      } catch (const sheet::Error& error) {
+      } catch (const base::Error& error) {
         EXPECT_STREQ(error.what(), "O arquivo não contém o protocolo de autorização (protNFe).");
       }
     }

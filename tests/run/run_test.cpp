@@ -238,7 +238,7 @@ TEST_F(RunFixture, FailedSaveOffersAnotherPlaceAndLeavesNoWorkbookBehind) {
 TEST_F(RunFixture, EachRunStartsANewWorkbookWithTheSameDocumentObject) {
   Add("1.xml", Invoice("7", "1.00"));
   Run(out / "a.xlsx");
-  const invoice::XmlDocument* document = run.Processor().Reader().XMLLeitor.get();
+  const xml::XmlDocument* document = run.Processor().Reader().XMLLeitor.get();
   Run(out / "b.xlsx", 1);
   EXPECT_EQ(run.Processor().Reader().XMLLeitor.get(), document);
   const auto sheet = testsupport::ReadXlsx(out / "b.xlsx");

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "sheet/error.h"
+#include "base/error.h"
 
 namespace sheet {
 namespace {
@@ -151,15 +151,15 @@ TEST(CellEntry, RefusesTextsLongerThanACellHolds) {
     accented += "é";
   }
   EXPECT_NO_THROW(EnterCellText(accented, ','));
-  EXPECT_THROW(EnterCellText(std::string(32768, 'a'), ','), Error);
+  EXPECT_THROW(EnterCellText(std::string(32768, 'a'), ','), base::Error);
   // A character outside the BMP counts as two code units.
   std::string emoji;
   for (int i = 0; i < 16384; ++i) {
     emoji += "\xF0\x9F\x98\x80";
   }
-  EXPECT_THROW(EnterCellText(emoji, ','), Error);
+  EXPECT_THROW(EnterCellText(emoji, ','), base::Error);
   // Malformed UTF-8 cannot smuggle a longer byte string in as few code units.
-  EXPECT_THROW(EnterCellText("a" + std::string(200000, '\x80'), ','), Error);
+  EXPECT_THROW(EnterCellText("a" + std::string(200000, '\x80'), ','), base::Error);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "invoice_fixture.h"
-#include "sheet/error.h"
+#include "base/error.h"
 
 namespace sheet {
 namespace {
@@ -29,9 +29,9 @@ TEST(MemoryServer, HandsOutTheWorkbookAndItsOneWorksheet) {
   server.app->SetVisible(false);
   EXPECT_EQ(server.app->Workbooks(1), server.workbook);
   EXPECT_EQ(server.workbook->Worksheets(1), server.sheet);
-  EXPECT_THROW(server.app->Workbooks(2), Error);
-  EXPECT_THROW(server.app->Workbooks(0), Error);
-  EXPECT_THROW(server.workbook->Worksheets(2), Error);
+  EXPECT_THROW(server.app->Workbooks(2), base::Error);
+  EXPECT_THROW(server.app->Workbooks(0), base::Error);
+  EXPECT_THROW(server.workbook->Worksheets(2), base::Error);
 
   // Each creation is a new application with its own workbooks.
   Server other;
@@ -89,10 +89,10 @@ TEST(MemoryServer, NamesColumnsByLettersUpToXFD) {
     EXPECT_NO_THROW(server.sheet->SetColumnWidth(letters, 28)) << letters;
   }
   for (const char* letters : {"", "XFE", "ZZZ", "AAAA", "A1", "1", "Ç", " H", "H "}) {
-    EXPECT_THROW(server.sheet->SetColumnWidth(letters, 28), Error) << '"' << letters << '"';
+    EXPECT_THROW(server.sheet->SetColumnWidth(letters, 28), base::Error) << '"' << letters << '"';
   }
   for (double width : {-1.0, 255.5, std::nan("")}) {
-    EXPECT_THROW(server.sheet->SetColumnWidth(1, width), Error) << width;
+    EXPECT_THROW(server.sheet->SetColumnWidth(1, width), base::Error) << width;
   }
 }
 
@@ -106,11 +106,11 @@ TEST(MemoryServer, RefusesCellsOutsideTheSheetAndChangesNothing) {
   const std::vector<std::pair<int, int>> outside = {{0, 1},  {-1, 1},    {1048577, 1},       {1, 0},
                                                     {1, -5}, {1, 16385}, {2147483647, 16384}};
   for (const auto& [row, column] : outside) {
-    EXPECT_THROW(sheet.SetCell(row, column, "x"), Error) << row << "," << column;
-    EXPECT_THROW(sheet.CellText(row, column), Error) << row << "," << column;
+    EXPECT_THROW(sheet.SetCell(row, column, "x"), base::Error) << row << "," << column;
+    EXPECT_THROW(sheet.CellText(row, column), base::Error) << row << "," << column;
   }
   for (int column : {0, -1, 16385}) {
-    EXPECT_THROW(sheet.SetColumnWidth(column, 28), Error) << column;
+    EXPECT_THROW(sheet.SetColumnWidth(column, 28), base::Error) << column;
   }
   EXPECT_EQ(sheet.UsedRangeColumnCount(), 16384);
   EXPECT_EQ(sheet.CellText(1, 1), "a");
@@ -118,7 +118,7 @@ TEST(MemoryServer, RefusesCellsOutsideTheSheetAndChangesNothing) {
   try {
     sheet.SetCell(1048577, 1, "x");
     FAIL() << "no error";
-  } catch (const Error& error) {
+  } catch (const base::Error& error) {
     EXPECT_NE(std::string(error.what()).find("1048577"), std::string::npos) << error.what();
   }
 }
@@ -149,7 +149,7 @@ TEST(MemoryServer, AfterQuitEveryOperationRaises) {
     try {
       operation();
       ADD_FAILURE() << name << " acted after Quit";
-    } catch (const Error& error) {
+    } catch (const base::Error& error) {
       EXPECT_STREQ(error.what(), "O aplicativo de planilha foi encerrado.") << name;
     }
   }

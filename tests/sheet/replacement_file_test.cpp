@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "invoice_fixture.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/server/memory_server.h"
 
 namespace sheet {
@@ -110,7 +110,7 @@ TEST(SaveThroughLinks, DanglingLinkIntoAMissingFolderFailsAndStays) {
   try {
     SaveSmallWorkbook(folder / "relatorio.xlsx");
     ADD_FAILURE() << "the save through a link into a missing folder succeeded";
-  } catch (const Error& error) {
+  } catch (const base::Error& error) {
     EXPECT_NE(std::string(error.what()).find("a pasta não existe"), std::string::npos)
         << error.what();
   }
@@ -160,13 +160,13 @@ TEST(SaveOverAReport, AsAnotherUserSavesWhatItMayWriteAndRefusesWhatItMayNot) {
     }
     try {
       SaveSmallWorkbook(shared);
-    } catch (const Error&) {
+    } catch (const base::Error&) {
       ::_exit(11);
     }
     try {
       SaveSmallWorkbook(others);
       ::_exit(12);
-    } catch (const Error& error) {
+    } catch (const base::Error& error) {
       const std::string message = error.what();
       ::_exit(message.find("o arquivo é somente leitura") != std::string::npos ? 0 : 13);
     }

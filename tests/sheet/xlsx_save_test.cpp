@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "invoice_fixture.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/server/memory_server.h"
 
 namespace sheet {
@@ -255,7 +255,7 @@ TEST_P(XlsxSaveFailure, RaisesNamingPathAndReasonAndTouchesNothing) {
   try {
     workbook->SaveAs(target);
     ADD_FAILURE() << "the save to " << target << " succeeded";
-  } catch (const Error& error) {
+  } catch (const base::Error& error) {
     const std::string message = error.what();
     EXPECT_NE(message.find(target), std::string::npos) << message;
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "sheet/wide_path_windows.h"
+#include "base/wide_path_windows.h"
 #include "xlsx_dump.h"
 
 #ifndef EXTRAIR_PYTHON
@@ -85,7 +85,7 @@ std::string DumpXlsx(const std::string& path) {
       std::filesystem::temp_directory_path() /
       ("extrair-leitor-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
   std::filesystem::create_directories(scratch);
-  const std::string report = UnixName(sheet::WidePath(path));
+  const std::string report = UnixName(base::WidePath(path));
   const std::string folder = UnixName(scratch.wstring());
   const std::string output = folder + "/saida";
   const std::string status = folder + "/estado";
@@ -96,7 +96,7 @@ std::string DumpXlsx(const std::string& path) {
            << "echo $? > " << ShellQuote(status + ".tmp") << " && mv "
            << ShellQuote(status + ".tmp") << ' ' << ShellQuote(status) << '\n';
   }
-  std::wstring command = L"\"" + DosName("/bin/sh") + L"\" " + sheet::WidePath(folder + "/ler.sh");
+  std::wstring command = L"\"" + DosName("/bin/sh") + L"\" " + base::WidePath(folder + "/ler.sh");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

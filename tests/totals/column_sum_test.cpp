@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_worksheet.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/totals/column_totals.h"
 
 namespace {
@@ -121,7 +121,7 @@ TEST(CalcularSomaColuna, LetsAFailingReadEscape) {
   std::vector<std::string> messages;
   EXPECT_THROW(CalcularSomaColuna(sheet, kColumn, 2, 4, sum,
                                   [&](const std::string& text) { messages.push_back(text); }),
-               sheet::Error);
+               base::Error);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(sheet.reads.size(), 2u);
 }

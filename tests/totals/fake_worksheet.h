@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "sheet/error.h"
-#include "sheet/server/server.h"
+#include "base/error.h"
+#include "sheet/server.h"
 
 namespace totals_test {
 
@@ -62,7 +62,7 @@ class FakeWorksheet : public sheet::Worksheet {
   std::string CellText(int row, int column) override {
     reads.push_back({row, column});
     if (failingRead && failingRead->row == row && failingRead->column == column) {
-      throw sheet::Error("Falha ao ler a célula");
+      throw base::Error("Falha ao ler a célula");
     }
     const auto found = cells.find({row, column});
     return found == cells.end() ? std::string() : found->second;

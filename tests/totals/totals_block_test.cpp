@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_worksheet.h"
-#include "sheet/error.h"
+#include "base/error.h"
 #include "sheet/totals/column_totals.h"
 
 namespace {
@@ -183,7 +183,7 @@ TEST_F(TotalsBlock, BadCellsAreReportedAndTheBlockIsStillWritten) {
 TEST_F(TotalsBlock, AFailingReadEndsTheBlockBeforeAnyWrite) {
   sheet_ = TwoInvoices(29, ',');
   sheet_.failingRead = FakeWorksheet::Cell{3, 29};
-  EXPECT_THROW(Run(0, ','), sheet::Error);
+  EXPECT_THROW(Run(0, ','), base::Error);
   EXPECT_TRUE(sheet_.writes.empty());
 }
 

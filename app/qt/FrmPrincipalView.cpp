@@ -1,0 +1,376 @@
+#include "app/qt/FrmPrincipalView.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStringList>
+
+#include "app/core/window_layout.h"
+#include "app/qt/label_fit.h"
+#include "app/version.h"
+
+namespace {
+
+QString ToQt(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QString FolderOrHome(const std::string& folder) {
+  return folder.empty() ? QDir::homePath() : ToQt(folder);
+}
+
+// The program's own picture, drawn for the sizes a desktop asks for most.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 32, 48, 256}) {
+    icon.addFile(QString(":/icons/extrair-xml-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+// The font the desktop gives status bars, set on the bar itself so that the window's own font
+// does not reach it.
+// The same version as the packages and the batch command's --version, out of the text panel's
+// way at the bar's right end. The panel's text is mostly leading blanks: it may yield room rather
+// than widen the window.
+void AddVersion(QStatusBar& bar, QLabel& panel) {
+  auto* version = new QLabel(QStringLiteral("v%1").arg(app::kVersion), &bar);
+  version->setObjectName("StatusVersion");
+  bar.addPermanentWidget(version);
+  panel.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QFont StatusBarFont() {
+  QFont font = QApplication::font("QStatusBar");
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  return font;
+}
+
+QString ToQt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQt(const app::LayoutRect& place) {
+  return QRect(place.left, place.top, place.width, place.height);
+}
+
+QFont PixelFont(const app::FontLayout& layout) {
+  QFont font(ToQt(layout.family));
+  font.setPixelSize(layout.pixelHeight);
+  return font;
+}
+
+void Name(QWidget& widget, const app::ControlLayout& layout) {
+  widget.setObjectName(ToQt(layout.name));
+}
+
+}  // namespace
+
+TFPrincipal::TFPrincipal(std::unique_ptr<app::Dialogs> dialogs,
+                         sheet::ApplicationFactory createApplication,
+                         std::function<std::tm()> clock, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      dialogs_(std::move(dialogs)),
+      extraction_(std::make_unique<app::ExtractionRun>(static_cast<app::MainView&>(*this),
+                                                       std::move(createApplication), clock)),
+      choosers_(std::make_unique<app::PathChoosers>(static_cast<app::MainView&>(*this),
+                                                    std::move(clock))) {
+  BuildControls();
+  FormCreate();
+}
+
+TFPrincipal::~TFPrincipal() = default;
+
+void TFPrincipal::BuildControls() {
+  setObjectName(ToQt(app::kWindowName));
+  setWindowTitle(ToQt(app::kWindowCaption));
+  setWindowIcon(ProgramIcon());
+  setFont(PixelFont(app::kWindowFont));
+  resize(app::kClientWidth, app::kClientHeight);
+
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  client->setBackgroundRole(QPalette::Button);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  const QFont labelFont = PixelFont(app::kLabelFont);
+  const QIcon folderPicture(":/icons/open-folder.xpm");
+  std::vector<std::pair<int, QWidget*>> tabStops;
+
+  // Edit boxes come first, so that a label can fit itself against the box it names.
+  for (const app::ControlLayout& layout : app::WindowControls()) {
+    if (layout.kind == app::ControlKind::Edit) {
+      auto* edit = new QLineEdit(client);
+      edit->setGeometry(ToQt(layout.place));
+      Name(*edit, layout);
+      tabStops.emplace_back(layout.tabOrder, edit);
+      (layout.name == "edtCaminhoXML" ? edtCaminhoXML : edtCaminhoExcel) = edit;
+    }
+  }
+  for (const app::ControlLayout& layout : app::WindowControls()) {
+    switch (layout.kind) {
+      case app::ControlKind::Edit:
+        break;
+      case app::ControlKind::Label: {
+        auto* label = new QLabel(ToQt(layout.text), client);
+        Name(*label, layout);
+        label->setFont(labelFont);
+        const bool namesFolder = layout.name == "lblCaminhoXML";
+        app::FitLabel(*label, ToQt(layout.place),
+                      (namesFolder ? edtCaminhoXML : edtCaminhoExcel)->x());
+        (namesFolder ? lblCaminhoXML : lblCaminhoExcel) = label;
+        break;
+      }
+      case app::ControlKind::PictureButton: {
+        auto* button = new QPushButton(client);
+        Name(*button, layout);
+        button->setToolTip(ToQt(layout.hint));
+        button->setIcon(folderPicture);
+        button->setIconSize(QSize(16, 16));
+        button->setGeometry(ToQt(layout.place));
+        tabStops.emplace_back(layout.tabOrder, button);
+        (layout.name == "btnXML" ? btnXML : btnCaminhoExcel) = button;
+        break;
+      }
+      case app::ControlKind::RadioGroup: {
+        rgModeloExcel = new QGroupBox(ToQt(layout.text), client);
+        Name(*rgModeloExcel, layout);
+        rgModeloExcel->setGeometry(ToQt(layout.place));
+        auto* items = new QHBoxLayout(rgModeloExcel);
+        modeloItems_ = new QButtonGroup(rgModeloExcel);
+        int id = 0;
+        for (const app::RadioItemLayout& item : app::LayoutRadioItems()) {
+          auto* radio = new QRadioButton(ToQt(item.text), rgModeloExcel);
+          radio->setObjectName(ToQt(item.name));
+          items->addWidget(radio);
+          modeloItems_->addButton(radio, id++);
+          tabStops.emplace_back(layout.tabOrder, radio);
+        }
+        break;
+      }
+      case app::ControlKind::PushButton:
+        btnExtrair = new QPushButton(ToQt(layout.text), client);
+        Name(*btnExtrair, layout);
+        btnExtrair->setGeometry(ToQt(layout.place));
+        tabStops.emplace_back(layout.tabOrder, btnExtrair);
+        break;
+      case app::ControlKind::ProgressBar:
+        pbBarraDeProgresso = new QProgressBar(client);
+        Name(*pbBarraDeProgresso, layout);
+        pbBarraDeProgresso->setGeometry(ToQt(layout.place));
+        pbBarraDeProgresso->setMinimum(0);
+        pbBarraDeProgresso->setTextVisible(false);
+        break;
+      case app::ControlKind::StatusBar:
+        Status = new QStatusBar(this);
+        Name(*Status, layout);
+        Status->setFont(StatusBarFont());
+        Status->setFixedHeight(layout.place.height);
+        Status->setSizeGripEnabled(true);
+        // Focusable by code only, so that the window can start with no control focused.
+        Status->setFocusPolicy(Qt::ClickFocus);
+        statusText_ = new QLabel(Status);
+        statusText_->setObjectName("StatusPanel");
+        Status->addWidget(statusText_, 1);
+        AddVersion(*Status, *statusText_);
+        setStatusBar(Status);
+        break;
+    }
+  }
+
+  svArquivos = new QFileDialog(this);
+  svArquivos->setObjectName("svArquivos");
+  // The toolkit's own dialog reads in the program's language and asks before replacing a file;
+  // a desktop's would follow the system's language.
+  svArquivos->setOption(QFileDialog::DontUseNativeDialog);
+
+  // Radio items share their group's place and keep the group's order among themselves.
+  std::stable_sort(tabStops.begin(), tabStops.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tabStops.size(); ++i) {
+    setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+  }
+
+  connect(btnXML, &QPushButton::clicked, this, &TFPrincipal::btnXMLClick);
+  connect(btnCaminhoExcel, &QPushButton::clicked, this, &TFPrincipal::btnCaminhoExcelClick);
+  connect(btnExtrair, &QPushButton::clicked, this, &TFPrincipal::btnExtrairClick);
+}
+
+void TFPrincipal::FormCreate() {
+  statusText_->setText(ToQt(app::kStatusText));
+  modeloItems_->button(0)->setChecked(true);
+  for (const app::ControlLayout& layout : app::WindowControls()) {
+    QWidget* control = findChild<QWidget*>(ToQt(layout.name));
+    if (!layout.initiallyVisible) {
+      control->hide();
+    }
+    control->setEnabled(layout.initiallyEnabled);
+  }
+}
+
+void TFPrincipal::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // A window restored from the taskbar is not shown anew.
+  if (event->spontaneous()) {
+    return;
+  }
+  if (!centred_) {
+    centred_ = true;
+    if (const QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  FormShow();
+}
+
+void TFPrincipal::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Some window managers offer maximising whatever the window's hints say (a title-bar button, a
+  // double click): the window goes back to its size.
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+        Qt::QueuedConnection);
+  }
+}
+
+void TFPrincipal::FormShow() {
+  Status->setFocus();
+}
+
+void TFPrincipal::btnXMLClick() {
+  choosers_->btnXMLClick();
+}
+
+void TFPrincipal::btnCaminhoExcelClick() {
+  choosers_->btnCaminhoExcelClick();
+}
+
+void TFPrincipal::btnExtrairClick() {
+  extraction_->btnExtrairClick();
+}
+
+int TFPrincipal::LayoutIndex() {
+  return modeloItems_->checkedId();
+}
+
+int TFPrincipal::ProgressPosition() {
+  return pbBarraDeProgresso->value();
+}
+
+void TFPrincipal::SetProgressPosition(int position) {
+  // A position past the maximum shows a full bar instead of being refused.
+  pbBarraDeProgresso->setValue(std::min(position, pbBarraDeProgresso->maximum()));
+}
+
+invoice::BoxAnswer TFPrincipal::MessageBox(const std::string& text, const std::string& caption,
+                                           invoice::BoxKind kind) {
+  return dialogs_->MessageBox(this, ToQt(text), ToQt(caption), kind);
+}
+
+void TFPrincipal::ShowMessage(const std::string& text) {
+  dialogs_->ShowMessage(this, ToQt(text));
+}
+
+bool TFPrincipal::ShowFileError(const std::string& path, const std::string& text) {
+  const QString name = QString::fromStdString(std::filesystem::path(path).filename().string());
+  return dialogs_->ShowFileError(this, ToQt(text) + "\n\nArquivo: " + name);
+}
+
+void TFPrincipal::ShowRunSummary(const std::string& text, const std::string& details) {
+  dialogs_->ShowSummary(this, "Alerta", ToQt(text), ToQt(details));
+}
+
+std::string TFPrincipal::CaminhoXML() {
+  return edtCaminhoXML->text().toStdString();
+}
+
+std::string TFPrincipal::CaminhoExcel() {
+  return edtCaminhoExcel->text().toStdString();
+}
+
+void TFPrincipal::SetCaminhoXML(const std::string& text) {
+  edtCaminhoXML->setText(ToQt(text));
+}
+
+void TFPrincipal::SetCaminhoExcel(const std::string& text) {
+  edtCaminhoExcel->setText(ToQt(text));
+}
+
+void TFPrincipal::PHabilitaCampos(bool VfCondicao) {
+  edtCaminhoXML->setEnabled(VfCondicao);
+  edtCaminhoExcel->setEnabled(VfCondicao);
+  rgModeloExcel->setEnabled(VfCondicao);
+  btnExtrair->setEnabled(VfCondicao);
+}
+
+void TFPrincipal::PLimpaCampos() {
+  edtCaminhoExcel->clear();
+  edtCaminhoXML->clear();
+  modeloItems_->button(0)->setChecked(true);
+}
+
+void TFPrincipal::SetProgressVisible(bool visible) {
+  pbBarraDeProgresso->setVisible(visible);
+}
+
+void TFPrincipal::SetProgressMaximum(int maximum) {
+  pbBarraDeProgresso->setMaximum(maximum);
+}
+
+void TFPrincipal::ShowError(const std::string& message) {
+  dialogs_->ShowError(this, ToQt(message));
+}
+
+bool TFPrincipal::OpenWithShell(const std::string& path) {
+  return dialogs_->OpenFile(ToQt(path));
+}
+
+std::optional<std::string> TFPrincipal::ChooseFolder(const std::string& title,
+                                                     const std::string& startFolder) {
+  const std::optional<QString> folder =
+      dialogs_->ChooseFolder(this, ToQt(title), FolderOrHome(startFolder));
+  return folder ? std::optional(folder->toStdString()) : std::nullopt;
+}
+
+std::optional<std::string> TFPrincipal::ChooseSaveFile(const app::SaveDialogOptions& options) {
+  QStringList filters;
+  for (const std::string& filter : options.filters) {
+    filters << ToQt(filter);
+  }
+  svArquivos->setAcceptMode(QFileDialog::AcceptSave);
+  svArquivos->setFileMode(QFileDialog::AnyFile);
+  svArquivos->setOption(QFileDialog::DontConfirmOverwrite, false);
+  svArquivos->setDirectory(FolderOrHome(options.startFolder));
+  svArquivos->setNameFilters(filters);
+  svArquivos->selectNameFilter(filters.value(0));
+  svArquivos->setDefaultSuffix(ToQt(options.defaultExtension));
+  svArquivos->selectFile(ToQt(options.proposedName));
+  const std::optional<QString> path = dialogs_->ChooseSaveFile(*svArquivos);
+  return path ? std::optional(path->toStdString()) : std::nullopt;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include <QMainWindow>
+
+#include "app/core/extraction_run.h"
+#include "app/core/main_view.h"
+#include "app/core/path_choosers.h"
+#include "app/qt/dialogs.h"
+#include "sheet/server.h"
+
+class QButtonGroup;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+
+// The main window: its controls and their states. Every click hands over to the core in one
+// call; the window only shows what the core asks it to.
+class TFPrincipal : public QMainWindow, private app::MainView {
+  Q_OBJECT
+
+ public:
+  // dialogs answers every box and file dialog; createApplication makes the spreadsheet server;
+  // clock gives the moment that names a proposed report.
+  TFPrincipal(std::unique_ptr<app::Dialogs> dialogs, sheet::ApplicationFactory createApplication,
+              std::function<std::tm()> clock = app::LocalNow, QWidget* parent = nullptr);
+  ~TFPrincipal() override;
+
+  // The run's state, which lives as long as the window.
+  const app::ExtractionRun& Extraction() const { return *extraction_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void FormCreate();
+  void FormShow();
+
+  void btnXMLClick();
+  void btnCaminhoExcelClick();
+  void btnExtrairClick();
+
+  // app::MainView
+  int LayoutIndex() override;
+  int ProgressPosition() override;
+  void SetProgressPosition(int position) override;
+  invoice::BoxAnswer MessageBox(const std::string& text, const std::string& caption,
+                                invoice::BoxKind kind) override;
+  void ShowMessage(const std::string& text) override;
+  bool ShowFileError(const std::string& path, const std::string& text) override;
+  void ShowRunSummary(const std::string& text, const std::string& details) override;
+  std::string CaminhoXML() override;
+  std::string CaminhoExcel() override;
+  void SetCaminhoXML(const std::string& text) override;
+  void SetCaminhoExcel(const std::string& text) override;
+  void PHabilitaCampos(bool VfCondicao) override;
+  void PLimpaCampos() override;
+  void SetProgressVisible(bool visible) override;
+  void SetProgressMaximum(int maximum) override;
+  void ShowError(const std::string& message) override;
+  bool OpenWithShell(const std::string& path) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& startFolder) override;
+  std::optional<std::string> ChooseSaveFile(const app::SaveDialogOptions& options) override;
+
+  std::unique_ptr<app::Dialogs> dialogs_;
+
+  QLabel* lblCaminhoXML = nullptr;
+  QLineEdit* edtCaminhoXML = nullptr;
+  QPushButton* btnXML = nullptr;
+  QLabel* lblCaminhoExcel = nullptr;
+  QLineEdit* edtCaminhoExcel = nullptr;
+  QPushButton* btnCaminhoExcel = nullptr;
+  QGroupBox* rgModeloExcel = nullptr;
+  QButtonGroup* modeloItems_ = nullptr;
+  QPushButton* btnExtrair = nullptr;
+  QProgressBar* pbBarraDeProgresso = nullptr;
+  QStatusBar* Status = nullptr;
+  QLabel* statusText_ = nullptr;
+  QFileDialog* svArquivos = nullptr;
+
+  std::unique_ptr<app::ExtractionRun> extraction_;
+  std::unique_ptr<app::PathChoosers> choosers_;
+  bool centred_ = false;
+};

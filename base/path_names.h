@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace base {
+
+// The last part of a UTF-8 path, after its last "/" (or "\" on Windows); empty when the path
+// ends in a delimiter or is empty. The bytes are kept as they are on every system.
+std::string FileNameOf(const std::string& path);
+
+// FileNameOf without its last extension ("notas março" of ".../notas março.xlsx"); a name that
+// starts with its only dot keeps it.
+std::string StemOf(const std::string& path);
+
+}  // namespace base

@@ -1,0 +1,84 @@
+#include "base/wide_path_windows.h"
+
+#include <windows.h>
+
+namespace base {
+
+std::wstring WidePath(const std::string& utf8) {
+  if (utf8.empty()) {
+    return {};
+  }
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                       static_cast<int>(utf8.size()), nullptr, 0);
+  if (size <= 0) {
+    return {};
+  }
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), size);
+  return wide;
+}
+
+std::string Utf8FromWide(const std::wstring& wide) {
+  if (wide.empty()) {
+    return {};
+  }
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  if (size <= 0) {
+    return {};
+  }
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+std::string WindowsErrorReason(unsigned long code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+      return "a pasta não existe";
+    case ERROR_ACCESS_DENIED:
+      return "sem permissão para gravar na pasta";
+    case ERROR_WRITE_PROTECT:
+      return "a unidade está protegida contra gravação";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+      return "o arquivo está em uso por outro programa";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "não há espaço livre no disco";
+    case ERROR_NOT_ENOUGH_QUOTA:
+      return "a cota de disco foi excedida";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "o nome do arquivo é longo demais";
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY:
+      return "o nome do arquivo ou da pasta não é válido";
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return "o caminho tem ligações simbólicas em ciclo";
+    default:
+      break;
+  }
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring system = length > 0 ? std::wstring(text, length) : std::wstring();
+  LocalFree(text);
+  while (!system.empty() && (system.back() == L'\n' || system.back() == L'\r' ||
+                             system.back() == L' ' || system.back() == L'.')) {
+    system.pop_back();
+  }
+  std::string reason = Utf8FromWide(system);
+  return (reason.empty() ? "erro do sistema" : reason) + " (erro " + std::to_string(code) + ")";
+}
+
+}  // namespace base

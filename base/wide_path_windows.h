@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace base {
+
+// The UTF-16 form of a UTF-8 text, for the system's wide-character calls; an empty text, or one
+// that is not UTF-8, gives an empty result.
+std::wstring WidePath(const std::string& utf8);
+
+// The UTF-8 form of a UTF-16 text from the system; empty for an empty text.
+std::string Utf8FromWide(const std::wstring& wide);
+
+// The reason that a system error code (GetLastError) gives, in Portuguese for the failures a
+// file meets (missing folder, no permission, a file in use, full disk, ...), the system's own
+// text with the code for any other.
+std::string WindowsErrorReason(unsigned long code);
+
+}  // namespace base

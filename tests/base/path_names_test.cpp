@@ -1,0 +1,35 @@
+#include "base/path_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace base {
+namespace {
+
+TEST(PathNames, LastPartAndStemKeepTheirBytes) {
+  const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+  struct Case {
+    std::string path;
+    std::string name;
+    std::string stem;
+  };
+  const std::vector<Case> cases = {
+      {"pasta" + sep + "notas março.xlsx", "notas março.xlsx", "notas março"},
+      {"Relatório João" + sep + "Ação.XML", "Ação.XML", "Ação"},
+      {"pasta/relatório.tar.xlsx", "relatório.tar.xlsx", "relatório.tar"},
+      {"pasta" + sep + ".oculta", ".oculta", ".oculta"},
+      {"só-nome", "só-nome", "só-nome"},
+      {"pasta" + sep, "", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+    EXPECT_EQ(StemOf(c.path), c.stem) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace base
