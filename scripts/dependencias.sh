@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git clang-format
   qt6-base-dev libgl-dev
   libpugixml-dev
   libexpat1-dev
@@ -16,15 +16,9 @@ packages=(
   dpkg-dev debootstrap desktop-file-utils man-db file
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=instalar-faltantes.sh
+source "$(dirname "$0")/instalar-faltantes.sh"
+install_missing "${packages[@]}"
 
 # The tests save reports under a comma-decimal and a point-decimal locale.
 generate=false

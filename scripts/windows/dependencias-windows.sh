@@ -45,15 +45,9 @@ packages=(
   # and the tools that find the window and photograph it.
   xvfb xauth fonts-wine x11-utils imagemagick
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update
-  apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=../instalar-faltantes.sh
+source "$root/scripts/instalar-faltantes.sh"
+install_missing "${packages[@]}"
 
 wanted=()
 for s in "${sources[@]}"; do
