@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/core/notices.h"
 #include "app/qt/FrmPrincipalView.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/toolkit_translations.h"
@@ -101,10 +102,8 @@ class ToolkitDialogsTest : public QObject {
       box->button(QMessageBox::No)->click();
     });
     app::QtDialogs dialogs;
-    const invoice::BoxAnswer answer =
-        dialogs.MessageBox(nullptr, "Você deseja abrir o Arquivo Excel agora?", "Confirme",
-                           invoice::BoxKind::QuestionYesNo);
-    QCOMPARE(answer, invoice::BoxAnswer::No);
+    const app::NoticeReply answer = dialogs.Notify(nullptr, app::notices::OfferToOpen());
+    QCOMPARE(answer.button, app::NoticeButton::No);
     buttons.sort();
     QCOMPARE(buttons, QStringList({"&Não", "&Sim"}));
   }
