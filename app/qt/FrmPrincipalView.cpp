@@ -220,6 +220,10 @@ void TFPrincipal::BuildControls() {
   connect(btnExtrair, &QPushButton::clicked, this, &TFPrincipal::btnExtrairClick);
 }
 
+QWidget* TFPrincipal::Widget(app::Control control) const {
+  return controls_[app::IndexOf(control)];
+}
+
 void TFPrincipal::FormCreate() {
   statusText_->setText(ToQt(app::kStatusText));
   modeloItems_->button(0)->setChecked(true);
@@ -270,10 +274,6 @@ void TFPrincipal::btnXMLClick() {
 
 void TFPrincipal::btnCaminhoExcelClick() {
   choosers_->btnCaminhoExcelClick();
-}
-
-QWidget* TFPrincipal::Widget(app::Control control) const {
-  return controls_[app::IndexOf(control)];
 }
 
 void TFPrincipal::btnExtrairClick() {
