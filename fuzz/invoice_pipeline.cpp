@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "invoice/report_columns.h"
 #include "base/error.h"
+#include "invoice/report_columns.h"
 #include "sheet/server/cell_entry.h"
 #include "sheet/server/memory_server.h"
 #include "sheet/sheet_limits.h"
@@ -98,7 +98,7 @@ std::string CheckStoredText(std::string_view stored) {
 InvoicePipeline::InvoicePipeline()
     : descriptor_(::memfd_create("nota.xml", MFD_CLOEXEC)),
       report_(sheet::MemoryServerFactory({','})),
-      processor_(report_, view_) {
+      processor_(report_, reader_) {
   if (descriptor_ < 0) {
     throw std::runtime_error("memfd_create failed");
   }
@@ -133,20 +133,14 @@ std::string InvoicePipeline::Check(std::string_view bytes) {
 }
 
 InvoicePipeline::Pass InvoicePipeline::Process(int layout) {
-  view_.layout = layout;
-  // Only the last message counts; the rest would grow without end over a fuzzing session.
-  view_.messages.clear();
-  view_.log.clear();
-  view_.positionsSet.clear();
   // Each pass is a run of its own: the same invoice again is no copy of itself.
   processor_.StartRun();
   Pass pass;
-  pass.written = processor_.PProcessarXML(path_);
-  if (!view_.messages.empty()) {
-    pass.message = view_.messages.back();
-  }
+  const invoice::FileOutcome outcome = processor_.PProcessarXML(path_, layout);
+  pass.written = outcome.written;
+  pass.message = outcome.refusal.value_or("");
   if (!IsValidUtf8(pass.message)) {
-    pass.fault = "a message is not valid UTF-8: " + pass.message;
+    pass.fault = "a refusal's reason is not valid UTF-8: " + pass.message;
     return pass;
   }
   if (!report_.Attached()) {

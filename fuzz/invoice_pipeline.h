@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "invoice/invoice_processor.h"
+#include "invoice/invoice_reader.h"
 #include "invoice/report_sheet.h"
-#include "scripted_view.h"
 
 namespace fuzzing {
 
@@ -20,26 +20,27 @@ class InvoicePipeline {
   InvoicePipeline& operator=(const InvoicePipeline&) = delete;
 
   // Puts bytes (any, empty included) through the pipeline twice, in both layouts, and returns
-  // the first property that did not hold, or "" when all held: a shown message that is not valid
-  // UTF-8, a cell text that is not valid UTF-8 or holds a character XML forbids (as read, or as a
-  // saved workbook would hold it), a failed file that left cells in its data row, a text longer
-  // than a cell that was accepted, a short text refused, or a second pass over the same bytes that
-  // ended differently. Crashes and sanitizer reports are the caller's to catch.
+  // the first property that did not hold, or "" when all held: a refusal's reason (the text the
+  // user is shown) that is not valid UTF-8, a cell text that is not valid UTF-8 or holds a
+  // character XML forbids (as read, or as a saved workbook would hold it), a failed file that left
+  // cells in its data row, a text longer than a cell that was accepted, a short text refused, or a
+  // second pass over the same bytes that ended differently. Crashes and sanitizer reports are the
+  // caller's to catch.
   std::string Check(std::string_view bytes);
 
  private:
   struct Pass {
     bool written = false;
-    std::string message;
-    std::string row;    // the row's cell texts, tab-separated
-    std::string fault;  // the property this pass broke, or ""
+    std::string message;  // the refusal's reason, or ""
+    std::string row;      // the row's cell texts, tab-separated
+    std::string fault;    // the property this pass broke, or ""
   };
   Pass Process(int layout);
   std::string CheckCellEntry(std::string_view bytes) const;
 
   int descriptor_;
   std::string path_;
-  ScriptedView view_;
+  invoice::InvoiceReader reader_;
   invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;
 };

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string_view>
 
-#include "invoice/report_columns.h"
 #include "base/error.h"
 #include "base/path_names.h"
+#include "invoice/report_columns.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
@@ -25,54 +25,39 @@ constexpr double kKeyColumnWidth = 50;
 
 }  // namespace
 
-InvoiceProcessor::InvoiceProcessor(ReportSheet& report, ProcessingView& view)
-    : report_(report), view_(view) {}
+InvoiceProcessor::InvoiceProcessor(ReportSheet& report, InvoiceReader& reader)
+    : report_(report), reader_(reader) {}
 
 void InvoiceProcessor::StartRun() {
   keys_.clear();
-  refused_.clear();
-  fileErrorsHidden_ = false;
 }
 
-bool InvoiceProcessor::PProcessarXML(const std::string& path) {
+FileOutcome InvoiceProcessor::PProcessarXML(const std::string& path, int layoutIndex) {
   if (path.empty()) {
-    view_.MessageBox("Nome do arquivo inválido.", "Alerta", BoxKind::InformationOk);
-    refused_.push_back({path, "Nome do arquivo inválido."});
-    return false;
+    return {false, "Nome do arquivo inválido."};
   }
   try {
     reader_.Load(path);
     reader_.PLocalizaTagsXML();
     const std::string key = AccessKey(reader_.ChaveNF.Text());
     if (const auto earlier = keys_.find(key); earlier != keys_.end()) {
-      throw base::Error("A nota " + key + " já foi incluída pelo arquivo " + earlier->second +
-                         ".");
+      throw base::Error("A nota " + key + " já foi incluída pelo arquivo " + earlier->second + ".");
     }
     report_.PCriaPlanilha();
     PrepareSheet();
-    const int layoutIndex = view_.LayoutIndex();
     if (ReportColumns(layoutIndex).empty()) {
-      return false;
+      return {};
     }
-    PCabecalhoExcel();
-    AdvanceProgress();
+    PCabecalhoExcel(layoutIndex);
     WriteDataRow(layoutIndex);
     report_.RowCompleted();
     // Files without a key cannot be told apart, so none of them counts as a copy of another.
     if (!key.empty()) {
       keys_.emplace(key, base::FileNameOf(path));
     }
-    return true;
+    return {true, std::nullopt};
   } catch (const std::exception& error) {
-    Refuse(path, error.what());
-    return false;
-  }
-}
-
-void InvoiceProcessor::Refuse(const std::string& path, const std::string& reason) {
-  refused_.push_back({path, reason});
-  if (!fileErrorsHidden_) {
-    fileErrorsHidden_ = view_.ShowFileError(path, "Ocorreu um erro: " + reason);
+    return {false, error.what()};
   }
 }
 
@@ -86,15 +71,11 @@ void InvoiceProcessor::PrepareSheet() {
   Planilha.SetColumnWidth("H", kKeyColumnWidth);
 }
 
-void InvoiceProcessor::PCabecalhoExcel() {
+void InvoiceProcessor::PCabecalhoExcel(int layoutIndex) {
   sheet::Worksheet& Planilha = report_.Worksheet();
-  for (const ReportColumn& column : ReportColumns(view_.LayoutIndex())) {
+  for (const ReportColumn& column : ReportColumns(layoutIndex)) {
     Planilha.SetCell(sheet::kHeaderRow, column.column, column.header);
   }
-}
-
-void InvoiceProcessor::AdvanceProgress() {
-  view_.SetProgressPosition(view_.ProgressPosition() + 1);
 }
 
 void InvoiceProcessor::WriteDataRow(int layoutIndex) {

@@ -4,6 +4,7 @@
 
 #include "app/batch/terminal_view.h"
 #include "app/core/extraction_run.h"
+#include "app/core/notices.h"
 #include "app/core/system_number_settings.h"
 #include "app/version.h"
 #include "invoice/report_columns.h"
@@ -77,8 +78,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
   ExtractionRun run(view, sheet::MemoryServerFactory(settings));
   const RunOutcome outcome = run.btnExtrairClick();
   if (outcome.filesListed > 0) {
-    std::fprintf(stderr, "Notas exportadas: %d; arquivos recusados: %d.\n", outcome.rowsWritten,
-                 outcome.filesListed - outcome.rowsWritten);
+    std::fprintf(stderr, "%s\n", notices::CountsLine(outcome).c_str());
   }
   if (!outcome.saved) {
     return kNotSaved;

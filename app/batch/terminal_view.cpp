@@ -14,9 +14,9 @@ TerminalView::TerminalView(std::string folder, std::string report, int layoutInd
       showProgress_(showProgress) {}
 
 void TerminalView::SetProgressPosition(int position) {
-  progress_ = position;
   const int shown = std::min(position, maximum_);
-  // Both the run and each invoice move the position; the line changes only with its number.
+  // The run moves the position twice for a file that gives a row; the line changes only with its
+  // number.
   if (showProgress_ && shown > 0 && shown != printedPosition_) {
     printedPosition_ = shown;
     std::fprintf(errors_, "\r%d de %d arquivos", shown, maximum_);
@@ -25,19 +25,11 @@ void TerminalView::SetProgressPosition(int position) {
   }
 }
 
-invoice::BoxAnswer TerminalView::MessageBox(const std::string& text, const std::string& caption,
-                                            invoice::BoxKind kind) {
-  Line(caption + ": " + text);
-  return kind == invoice::BoxKind::QuestionYesNo ? invoice::BoxAnswer::No : invoice::BoxAnswer::Ok;
-}
-
-void TerminalView::ShowMessage(const std::string& text) {
-  Line(text);
-}
-
-bool TerminalView::ShowFileError(const std::string& path, const std::string& text) {
-  Line(path + ": " + text);
-  return false;
+NoticeReply TerminalView::Notify(const Notice& notice) {
+  EndProgressLine();
+  std::fprintf(errors_, "%s\n", NoticeLine(notice).c_str());
+  std::fflush(errors_);
+  return {notice.buttons == NoticeButtons::YesNo ? NoticeButton::No : NoticeButton::Ok, false};
 }
 
 void TerminalView::PLimpaCampos() {
@@ -49,33 +41,6 @@ void TerminalView::SetProgressVisible(bool visible) {
   if (!visible) {
     EndProgressLine();
   }
-}
-
-void TerminalView::ShowError(const std::string& message) {
-  Line("Erro: " + message);
-}
-
-void TerminalView::ShowRunSummary(const std::string& text, const std::string&) {
-  Line(std::string("Alerta: ") + text);
-}
-
-void TerminalView::Line(const std::string& text) {
-  EndProgressLine();
-  // One message, one line: a load error's own line breaks would split it.
-  std::string line;
-  line.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-        ++i;
-      }
-      line += ' ';
-    } else {
-      line += text[i];
-    }
-  }
-  std::fprintf(errors_, "%s\n", line.c_str());
-  std::fflush(errors_);
 }
 
 void TerminalView::EndProgressLine() {

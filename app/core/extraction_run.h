@@ -7,22 +7,15 @@
 
 #include "app/core/main_view.h"
 #include "app/core/path_choosers.h"
+#include "app/core/run_outcome.h"
 #include "app/core/run_view.h"
 #include "invoice/invoice_processor.h"
+#include "invoice/invoice_reader.h"
 #include "invoice/report_sheet.h"
-#include "sheet/totals/column_totals.h"
 #include "sheet/server.h"
+#include "sheet/totals/column_totals.h"
 
 namespace app {
-
-// What one run did, for callers that report it (the batch command's exit status).
-struct RunOutcome {
-  int filesListed = 0;
-  int rowsWritten = 0;
-  bool saved = false;
-  // Where the report was saved (the path chosen anew after a failed save included).
-  std::string reportPath;
-};
 
 // The most invoice files one report holds: the sheet's rows less the header row, the empty row
 // below the data and the totals block's three rows.
@@ -30,6 +23,8 @@ inline constexpr int kMaxInvoiceFiles = 1048576 - 5;
 
 // The extraction run and the state it keeps between runs (document object, row counters, column
 // accumulators), owned by the main window for as long as it lives. No workbook outlives a run.
+// Every decision of what the user is told is the run's: it composes the notices (see notices.h)
+// from what each file gave, and its views only show them.
 class ExtractionRun {
  public:
   // A run started from the main window; clock gives the moment that names a report chosen anew
@@ -41,28 +36,26 @@ class ExtractionRun {
 
   // The click of the extract button: checks the paths, lists the folder, processes every file,
   // writes the totals, saves, reports the outcome, offers to open the report, and always resets
-  // the window. Every message goes through the view; nothing escapes.
+  // the window. Every notice goes through the view; nothing escapes.
   RunOutcome btnExtrairClick();
 
   // The report's workbook and row counters.
   const invoice::ReportSheet& Report() const { return report_; }
-  // The per-invoice processing, with the document object.
-  const invoice::InvoiceProcessor& Processor() const { return processor_; }
 
  private:
-  ExtractionRun(RunView& view, WindowView* window, sheet::ApplicationFactory createApplication,
+  ExtractionRun(RunView& view, WindowView& window, sheet::ApplicationFactory createApplication,
                 std::function<std::tm()> clock);
   void Run(RunOutcome& outcome);
   void ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome);
   void WriteTotals();
   void SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome);
-  void ReportOutcome(const RunOutcome& outcome);
   void OfferToOpen(const std::string& reportPath);
   void CloseRun();
 
   RunView& view_;
-  WindowView* window_;
+  WindowView& window_;
   std::function<std::tm()> clock_;
+  invoice::InvoiceReader reader_;
   invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;
   sheet::ColumnTotals totals_;

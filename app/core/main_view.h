@@ -47,4 +47,8 @@ class WindowView {
 // tests with a scripted double.
 class MainView : public RunView, public WindowView {};
 
+// The window of a run that has none (the batch command): it sets nothing, every chooser is
+// cancelled, and it opens nothing.
+WindowView& NoWindow();
+
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/core/notices.h"
+
 namespace app {
 
 std::string ProposedReportName(const std::tm& localMoment) {
@@ -40,8 +42,7 @@ void PathChoosers::btnXMLClick() {
     lastFolder_ = *folder;
     view_.SetCaminhoXML(*folder);
   } else {
-    view_.MessageBox("Nenhum Diretório Selecionado Arquivos XML", "Aviso",
-                     invoice::BoxKind::WarningOk);
+    view_.Notify(notices::NoFolderChosen());
   }
 }
 

@@ -2,23 +2,32 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
-#include <string>
 
 namespace app {
 namespace {
 
 constexpr std::array kControls{
-    ControlLayout{"lblCaminhoXML",
+    ControlLayout{Control::lblCaminhoXML,
+                  "lblCaminhoXML",
                   ControlKind::Label,
                   {17, 30, 112, 17},
                   "Caminho para XML",
                   {},
                   0,
                   true,
+                  true,
+                  Control::edtCaminhoXML},
+    ControlLayout{Control::edtCaminhoXML,
+                  "edtCaminhoXML",
+                  ControlKind::Edit,
+                  {139, 29, 368, 23},
+                  {},
+                  {},
+                  6,
+                  false,
                   true},
-    ControlLayout{"edtCaminhoXML", ControlKind::Edit, {139, 29, 368, 23}, {}, {}, 6, false, true},
-    ControlLayout{"btnXML",
+    ControlLayout{Control::btnXML,
+                  "btnXML",
                   ControlKind::PictureButton,
                   {516, 28, 33, 25},
                   {},
@@ -26,10 +35,27 @@ constexpr std::array kControls{
                   2,
                   true,
                   true},
-    ControlLayout{
-        "lblCaminhoExcel", ControlKind::Label, {53, 86, 57, 17}, "Salvar em", {}, 0, true, true},
-    ControlLayout{"edtCaminhoExcel", ControlKind::Edit, {139, 85, 368, 23}, {}, {}, 4, false, true},
-    ControlLayout{"btnCaminhoExcel",
+    ControlLayout{Control::lblCaminhoExcel,
+                  "lblCaminhoExcel",
+                  ControlKind::Label,
+                  {53, 86, 57, 17},
+                  "Salvar em",
+                  {},
+                  0,
+                  true,
+                  true,
+                  Control::edtCaminhoExcel},
+    ControlLayout{Control::edtCaminhoExcel,
+                  "edtCaminhoExcel",
+                  ControlKind::Edit,
+                  {139, 85, 368, 23},
+                  {},
+                  {},
+                  4,
+                  false,
+                  true},
+    ControlLayout{Control::btnCaminhoExcel,
+                  "btnCaminhoExcel",
                   ControlKind::PictureButton,
                   {516, 84, 33, 25},
                   {},
@@ -37,7 +63,8 @@ constexpr std::array kControls{
                   1,
                   true,
                   true},
-    ControlLayout{"rgModeloExcel",
+    ControlLayout{Control::rgModeloExcel,
+                  "rgModeloExcel",
                   ControlKind::RadioGroup,
                   {208, 122, 193, 59},
                   "Modo da Planilha ",
@@ -45,13 +72,45 @@ constexpr std::array kControls{
                   5,
                   true,
                   true},
-    ControlLayout{
-        "btnExtrair", ControlKind::PushButton, {232, 200, 129, 33}, "&Extrair", {}, 3, true, true},
-    ControlLayout{
-        "pbBarraDeProgresso", ControlKind::ProgressBar, {7, 242, 539, 19}, {}, {}, 0, true, false},
-    ControlLayout{
-        "Status", ControlKind::StatusBar, {0, 264, 556, 19}, kStatusText, {}, 0, true, true},
+    ControlLayout{Control::btnExtrair,
+                  "btnExtrair",
+                  ControlKind::PushButton,
+                  {232, 200, 129, 33},
+                  "&Extrair",
+                  {},
+                  3,
+                  true,
+                  true},
+    ControlLayout{Control::pbBarraDeProgresso,
+                  "pbBarraDeProgresso",
+                  ControlKind::ProgressBar,
+                  {7, 242, 539, 19},
+                  {},
+                  {},
+                  0,
+                  true,
+                  false},
+    ControlLayout{Control::Status,
+                  "Status",
+                  ControlKind::StatusBar,
+                  {0, 264, 556, 19},
+                  kStatusText,
+                  {},
+                  0,
+                  true,
+                  true},
 };
+
+// A window finds each control's handle at its place in the table.
+constexpr bool InControlOrder() {
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    if (IndexOf(kControls[i].id) != i) {
+      return false;
+    }
+  }
+  return kControls.size() == kControlCount;
+}
+static_assert(InControlOrder());
 
 constexpr std::array kRadioItems{
     RadioItemLayout{"rgModeloExcelAnalitico", "Analitico"},
@@ -71,13 +130,8 @@ std::span<const ControlLayout> WindowControls() {
   return kControls;
 }
 
-const ControlLayout& WindowControl(std::string_view name) {
-  for (const ControlLayout& control : kControls) {
-    if (control.name == name) {
-      return control;
-    }
-  }
-  throw std::out_of_range("no control " + std::string(name));
+const ControlLayout& WindowControl(Control control) {
+  return kControls[IndexOf(control)];
 }
 
 std::span<const RadioItemLayout> LayoutRadioItems() {

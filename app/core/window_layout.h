@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -16,6 +18,27 @@ enum class ControlKind {
   StatusBar,
 };
 
+// Each control of the main window, named as the window names it, in the order of its layout
+// table: a window keeps its handles in that order.
+enum class Control : int {
+  lblCaminhoXML,
+  edtCaminhoXML,
+  btnXML,
+  lblCaminhoExcel,
+  edtCaminhoExcel,
+  btnCaminhoExcel,
+  rgModeloExcel,
+  btnExtrair,
+  pbBarraDeProgresso,
+  Status,
+};
+inline constexpr std::size_t kControlCount = 10;
+
+// The control's place in the layout table, from 0.
+constexpr std::size_t IndexOf(Control control) {
+  return static_cast<std::size_t>(control);
+}
+
 // A place and size in pixels at 96 dots per inch, within the window's client area.
 struct LayoutRect {
   int left = 0;
@@ -26,6 +49,7 @@ struct LayoutRect {
 
 // One control of the main window as both windows build it.
 struct ControlLayout {
+  Control id;
   std::string_view name;
   ControlKind kind;
   LayoutRect place;
@@ -37,6 +61,8 @@ struct ControlLayout {
   int tabOrder;
   bool initiallyEnabled;
   bool initiallyVisible;
+  // For a label, the edit box it names, which its place is fitted against; nullopt otherwise.
+  std::optional<Control> labelFor = std::nullopt;
 };
 
 // One item of the radio group, in the group's order; item 0 is selected at start and after
@@ -52,8 +78,6 @@ struct FontLayout {
   int pixelHeight;
 };
 
-// The program's title, caption of the simple message dialog and of the error box.
-inline const char* const kProgramTitle = "Extrair XML";
 inline constexpr std::string_view kWindowName = "FPrincipal";
 inline constexpr std::string_view kWindowCaption = "Extrair Informações de XML";
 inline constexpr int kClientWidth = 556;
@@ -78,11 +102,11 @@ inline constexpr int kLabelMargin = 4;
 // kLabelMargin; a text wider than that gets that widest place (and must be elided).
 LayoutRect FitLabelPlace(const LayoutRect& place, int textWidth, int textHeight, int editLeft);
 
-// Every control of the main window, in the order they are created.
+// Every control of the main window, in the order of Control.
 std::span<const ControlLayout> WindowControls();
 
-// The control of that name; throws std::out_of_range for a name the window does not have.
-const ControlLayout& WindowControl(std::string_view name);
+// The layout of one control.
+const ControlLayout& WindowControl(Control control);
 
 // The items of the layout radio group, analytic first.
 std::span<const RadioItemLayout> LayoutRadioItems();

@@ -1,7 +1,6 @@
 #include "app/qt/FrmPrincipalView.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -127,37 +126,37 @@ void TFPrincipal::BuildControls() {
       edit->setGeometry(ToQt(layout.place));
       Name(*edit, layout);
       tabStops.emplace_back(layout.tabOrder, edit);
-      (layout.name == "edtCaminhoXML" ? edtCaminhoXML : edtCaminhoExcel) = edit;
+      (layout.id == app::Control::edtCaminhoXML ? edtCaminhoXML : edtCaminhoExcel) = edit;
+      controls_[app::IndexOf(layout.id)] = edit;
     }
   }
   for (const app::ControlLayout& layout : app::WindowControls()) {
+    QWidget* control = nullptr;
     switch (layout.kind) {
       case app::ControlKind::Edit:
-        break;
+        continue;
       case app::ControlKind::Label: {
         auto* label = new QLabel(ToQt(layout.text), client);
-        Name(*label, layout);
         label->setFont(labelFont);
-        const bool namesFolder = layout.name == "lblCaminhoXML";
-        app::FitLabel(*label, ToQt(layout.place),
-                      (namesFolder ? edtCaminhoXML : edtCaminhoExcel)->x());
-        (namesFolder ? lblCaminhoXML : lblCaminhoExcel) = label;
+        app::FitLabel(*label, ToQt(layout.place), Widget(*layout.labelFor)->x());
+        (layout.id == app::Control::lblCaminhoXML ? lblCaminhoXML : lblCaminhoExcel) = label;
+        control = label;
         break;
       }
       case app::ControlKind::PictureButton: {
         auto* button = new QPushButton(client);
-        Name(*button, layout);
         button->setToolTip(ToQt(layout.hint));
         button->setIcon(folderPicture);
         button->setIconSize(QSize(16, 16));
         button->setGeometry(ToQt(layout.place));
         tabStops.emplace_back(layout.tabOrder, button);
-        (layout.name == "btnXML" ? btnXML : btnCaminhoExcel) = button;
+        (layout.id == app::Control::btnXML ? btnXML : btnCaminhoExcel) = button;
+        control = button;
         break;
       }
       case app::ControlKind::RadioGroup: {
         rgModeloExcel = new QGroupBox(ToQt(layout.text), client);
-        Name(*rgModeloExcel, layout);
+        control = rgModeloExcel;
         rgModeloExcel->setGeometry(ToQt(layout.place));
         auto* items = new QHBoxLayout(rgModeloExcel);
         modeloItems_ = new QButtonGroup(rgModeloExcel);
@@ -173,20 +172,20 @@ void TFPrincipal::BuildControls() {
       }
       case app::ControlKind::PushButton:
         btnExtrair = new QPushButton(ToQt(layout.text), client);
-        Name(*btnExtrair, layout);
+        control = btnExtrair;
         btnExtrair->setGeometry(ToQt(layout.place));
         tabStops.emplace_back(layout.tabOrder, btnExtrair);
         break;
       case app::ControlKind::ProgressBar:
         pbBarraDeProgresso = new QProgressBar(client);
-        Name(*pbBarraDeProgresso, layout);
+        control = pbBarraDeProgresso;
         pbBarraDeProgresso->setGeometry(ToQt(layout.place));
         pbBarraDeProgresso->setMinimum(0);
         pbBarraDeProgresso->setTextVisible(false);
         break;
       case app::ControlKind::StatusBar:
         Status = new QStatusBar(this);
-        Name(*Status, layout);
+        control = Status;
         Status->setFont(StatusBarFont());
         Status->setFixedHeight(layout.place.height);
         Status->setSizeGripEnabled(true);
@@ -199,6 +198,8 @@ void TFPrincipal::BuildControls() {
         setStatusBar(Status);
         break;
     }
+    Name(*control, layout);
+    controls_[app::IndexOf(layout.id)] = control;
   }
 
   svArquivos = new QFileDialog(this);
@@ -219,11 +220,15 @@ void TFPrincipal::BuildControls() {
   connect(btnExtrair, &QPushButton::clicked, this, &TFPrincipal::btnExtrairClick);
 }
 
+QWidget* TFPrincipal::Widget(app::Control control) const {
+  return controls_[app::IndexOf(control)];
+}
+
 void TFPrincipal::FormCreate() {
   statusText_->setText(ToQt(app::kStatusText));
   modeloItems_->button(0)->setChecked(true);
   for (const app::ControlLayout& layout : app::WindowControls()) {
-    QWidget* control = findChild<QWidget*>(ToQt(layout.name));
+    QWidget* control = Widget(layout.id);
     if (!layout.initiallyVisible) {
       control->hide();
     }
@@ -279,31 +284,13 @@ int TFPrincipal::LayoutIndex() {
   return modeloItems_->checkedId();
 }
 
-int TFPrincipal::ProgressPosition() {
-  return pbBarraDeProgresso->value();
-}
-
 void TFPrincipal::SetProgressPosition(int position) {
   // A position past the maximum shows a full bar instead of being refused.
   pbBarraDeProgresso->setValue(std::min(position, pbBarraDeProgresso->maximum()));
 }
 
-invoice::BoxAnswer TFPrincipal::MessageBox(const std::string& text, const std::string& caption,
-                                           invoice::BoxKind kind) {
-  return dialogs_->MessageBox(this, ToQt(text), ToQt(caption), kind);
-}
-
-void TFPrincipal::ShowMessage(const std::string& text) {
-  dialogs_->ShowMessage(this, ToQt(text));
-}
-
-bool TFPrincipal::ShowFileError(const std::string& path, const std::string& text) {
-  const QString name = QString::fromStdString(std::filesystem::path(path).filename().string());
-  return dialogs_->ShowFileError(this, ToQt(text) + "\n\nArquivo: " + name);
-}
-
-void TFPrincipal::ShowRunSummary(const std::string& text, const std::string& details) {
-  dialogs_->ShowSummary(this, "Alerta", ToQt(text), ToQt(details));
+app::NoticeReply TFPrincipal::Notify(const app::Notice& notice) {
+  return dialogs_->Notify(this, notice);
 }
 
 std::string TFPrincipal::CaminhoXML() {
@@ -341,10 +328,6 @@ void TFPrincipal::SetProgressVisible(bool visible) {
 
 void TFPrincipal::SetProgressMaximum(int maximum) {
   pbBarraDeProgresso->setMaximum(maximum);
-}
-
-void TFPrincipal::ShowError(const std::string& message) {
-  dialogs_->ShowError(this, ToQt(message));
 }
 
 bool TFPrincipal::OpenWithShell(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/core/extraction_run.h"
 #include "app/core/main_view.h"
 #include "app/core/path_choosers.h"
+#include "app/core/window_layout.h"
 #include "app/qt/dialogs.h"
 #include "sheet/server.h"
 
@@ -33,9 +35,6 @@ class TFPrincipal : public QMainWindow, private app::MainView {
               std::function<std::tm()> clock = app::LocalNow, QWidget* parent = nullptr);
   ~TFPrincipal() override;
 
-  // The run's state, which lives as long as the window.
-  const app::ExtractionRun& Extraction() const { return *extraction_; }
-
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -49,24 +48,21 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   void btnCaminhoExcelClick();
   void btnExtrairClick();
 
+  // The control the layout table places as control.
+  QWidget* Widget(app::Control control) const;
+
   // app::MainView
-  int LayoutIndex() override;
-  int ProgressPosition() override;
-  void SetProgressPosition(int position) override;
-  invoice::BoxAnswer MessageBox(const std::string& text, const std::string& caption,
-                                invoice::BoxKind kind) override;
-  void ShowMessage(const std::string& text) override;
-  bool ShowFileError(const std::string& path, const std::string& text) override;
-  void ShowRunSummary(const std::string& text, const std::string& details) override;
   std::string CaminhoXML() override;
   std::string CaminhoExcel() override;
-  void SetCaminhoXML(const std::string& text) override;
-  void SetCaminhoExcel(const std::string& text) override;
-  void PHabilitaCampos(bool VfCondicao) override;
+  int LayoutIndex() override;
   void PLimpaCampos() override;
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;
-  void ShowError(const std::string& message) override;
+  void SetProgressPosition(int position) override;
+  app::NoticeReply Notify(const app::Notice& notice) override;
+  void SetCaminhoXML(const std::string& text) override;
+  void SetCaminhoExcel(const std::string& text) override;
+  void PHabilitaCampos(bool VfCondicao) override;
   bool OpenWithShell(const std::string& path) override;
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& startFolder) override;
@@ -87,6 +83,8 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   QStatusBar* Status = nullptr;
   QLabel* statusText_ = nullptr;
   QFileDialog* svArquivos = nullptr;
+  // Every control of the layout table, in its order.
+  std::array<QWidget*, app::kControlCount> controls_{};
 
   std::unique_ptr<app::ExtractionRun> extraction_;
   std::unique_ptr<app::PathChoosers> choosers_;

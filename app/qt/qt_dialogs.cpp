@@ -7,49 +7,50 @@
 #include <QUrl>
 
 namespace app {
-invoice::BoxAnswer QtDialogs::MessageBox(QWidget* parent, const QString& text,
-                                         const QString& caption, invoice::BoxKind kind) {
+namespace {
+
+QString ToQt(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QMessageBox::Icon Icon(NoticeKind kind) {
   switch (kind) {
-    case invoice::BoxKind::QuestionYesNo:
-      return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
-                     QMessageBox::Yes
-                 ? invoice::BoxAnswer::Yes
-                 : invoice::BoxAnswer::No;
-    case invoice::BoxKind::WarningOk:
-      QMessageBox::warning(parent, caption, text);
-      return invoice::BoxAnswer::Ok;
-    case invoice::BoxKind::InformationOk:
+    case NoticeKind::Information:
+      return QMessageBox::Information;
+    case NoticeKind::Warning:
+      return QMessageBox::Warning;
+    case NoticeKind::Question:
+      return QMessageBox::Question;
+    case NoticeKind::Error:
+      return QMessageBox::Critical;
+    case NoticeKind::Plain:
       break;
   }
-  QMessageBox::information(parent, caption, text);
-  return invoice::BoxAnswer::Ok;
+  return QMessageBox::NoIcon;
 }
 
-void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, parent);
-  box.exec();
-}
+}  // namespace
 
-bool QtDialogs::ShowFileError(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, parent);
-  // Owned by the box from here on.
-  auto* hideLater = new QCheckBox("Não mostrar mais erros de arquivos nesta extração");
-  box.setCheckBox(hideLater);
-  box.exec();
-  return hideLater->isChecked();
-}
-
-void QtDialogs::ShowSummary(QWidget* parent, const QString& caption, const QString& text,
-                            const QString& details) {
-  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
-  if (!details.isEmpty()) {
-    box.setDetailedText(details);
+NoticeReply QtDialogs::Notify(QWidget* parent, const Notice& notice) {
+  const bool yesNo = notice.buttons == NoticeButtons::YesNo;
+  QMessageBox box(Icon(notice.kind), ToQt(notice.caption), ToQt(BoxText(notice)),
+                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+  if (!notice.details.empty()) {
+    box.setDetailedText(ToQt(notice.details));
   }
-  box.exec();
-}
-
-void QtDialogs::ShowError(QWidget* parent, const QString& message) {
-  QMessageBox::critical(parent, kProgramTitle, message);
+  QCheckBox* optOut = nullptr;
+  if (!notice.optOut.empty()) {
+    // Owned by the box from here on.
+    optOut = new QCheckBox(ToQt(notice.optOut));
+    box.setCheckBox(optOut);
+  }
+  const int answer = box.exec();
+  NoticeReply reply;
+  if (yesNo) {
+    reply.button = answer == QMessageBox::Yes ? NoticeButton::Yes : NoticeButton::No;
+  }
+  reply.optedOut = optOut != nullptr && optOut->isChecked();
+  return reply;
 }
 
 std::optional<QString> QtDialogs::ChooseFolder(QWidget* parent, const QString& title,

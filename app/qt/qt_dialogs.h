@@ -7,13 +7,9 @@ namespace app {
 // The real boxes and dialogs of the desktop.
 class QtDialogs : public Dialogs {
  public:
-  invoice::BoxAnswer MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                                invoice::BoxKind kind) override;
-  void ShowMessage(QWidget* parent, const QString& text) override;
-  bool ShowFileError(QWidget* parent, const QString& text) override;
-  void ShowSummary(QWidget* parent, const QString& caption, const QString& text,
-                   const QString& details) override;
-  void ShowError(QWidget* parent, const QString& message) override;
+  // A message box with the notice's icon, caption, text and buttons, its details behind the
+  // box's own button and its check box below the text.
+  NoticeReply Notify(QWidget* parent, const Notice& notice) override;
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
                                       const QString& startFolder) override;
   std::optional<QString> ChooseSaveFile(QFileDialog& dialog) override;

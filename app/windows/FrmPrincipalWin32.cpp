@@ -33,9 +33,8 @@ std::wstring Wide(std::string_view text) {
   return base::WidePath(std::string(text));
 }
 
-int ControlId(const app::ControlLayout& layout) {
-  const auto controls = app::WindowControls();
-  return kFirstControlId + static_cast<int>(&layout - controls.data());
+int ControlId(app::Control control) {
+  return kFirstControlId + static_cast<int>(app::IndexOf(control));
 }
 
 std::string WindowText(HWND control) {
@@ -69,11 +68,6 @@ std::pair<std::string, std::string> FileType(const std::string& filter) {
     return {filter, "*.*"};
   }
   return {filter, filter.substr(open + 1, close - open - 1)};
-}
-
-std::string FileName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -127,15 +121,19 @@ HWND TFPrincipal::Control(std::string_view name) const {
   const auto items = app::LayoutRadioItems();
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].name == name) {
-      return GetDlgItem(hwnd_, kFirstRadioId + static_cast<int>(i));
+      return radioItems_[i];
     }
   }
   for (const app::ControlLayout& layout : app::WindowControls()) {
     if (layout.name == name) {
-      return GetDlgItem(hwnd_, ControlId(layout));
+      return At(layout.id);
     }
   }
   return nullptr;
+}
+
+HWND TFPrincipal::At(app::Control control) const {
+  return controls_[app::IndexOf(control)];
 }
 
 int TFPrincipal::Scaled(int pixels) const {
@@ -171,11 +169,11 @@ LRESULT TFPrincipal::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!clicked || control == nullptr || !IsWindowEnabled(control)) {
         return 0;
       }
-      if (control == Control("btnXML")) {
+      if (control == At(app::Control::btnXML)) {
         btnXMLClick();
-      } else if (control == Control("btnCaminhoExcel")) {
+      } else if (control == At(app::Control::btnCaminhoExcel)) {
         btnCaminhoExcelClick();
-      } else if (control == Control("btnExtrair")) {
+      } else if (control == At(app::Control::btnExtrair)) {
         btnExtrairClick();
       }
       return 0;
@@ -220,58 +218,59 @@ void TFPrincipal::BuildControls() {
     return first < second;
   });
   for (const app::ControlLayout* layout : order) {
-    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(*layout)));
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout->id)));
     const std::wstring text = Wide(layout->text);
     const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     const DWORD tabStop = layout->tabOrder > 0 ? WS_TABSTOP | WS_GROUP : WS_GROUP;
+    HWND& created = controls_[app::IndexOf(layout->id)];
     switch (layout->kind) {
       case app::ControlKind::Label:
-        CreateWindowExW(0, L"STATIC", text.c_str(),
-                        child | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX, 0, 0, 0, 0, hwnd_,
-                        id, instance, nullptr);
+        created = CreateWindowExW(0, L"STATIC", text.c_str(),
+                                  child | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX, 0, 0, 0,
+                                  0, hwnd_, id, instance, nullptr);
         break;
       case app::ControlKind::Edit:
-        CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", child | tabStop | ES_AUTOHSCROLL, 0, 0, 0,
-                        0, hwnd_, id, instance, nullptr);
+        created = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", child | tabStop | ES_AUTOHSCROLL,
+                                  0, 0, 0, 0, hwnd_, id, instance, nullptr);
         break;
       case app::ControlKind::PictureButton:
-        CreateWindowExW(0, L"BUTTON", L"", child | tabStop | BS_PUSHBUTTON | BS_BITMAP, 0, 0, 0, 0,
-                        hwnd_, id, instance, nullptr);
+        created = CreateWindowExW(0, L"BUTTON", L"", child | tabStop | BS_PUSHBUTTON | BS_BITMAP, 0,
+                                  0, 0, 0, hwnd_, id, instance, nullptr);
         break;
       case app::ControlKind::RadioGroup: {
-        CreateWindowExW(0, L"BUTTON", text.c_str(), child | WS_GROUP | BS_GROUPBOX, 0, 0, 0, 0,
-                        hwnd_, id, instance, nullptr);
+        created = CreateWindowExW(0, L"BUTTON", text.c_str(), child | WS_GROUP | BS_GROUPBOX, 0, 0,
+                                  0, 0, hwnd_, id, instance, nullptr);
         int item = 0;
         for (const app::RadioItemLayout& radio : app::LayoutRadioItems()) {
           const std::wstring itemText = Wide(radio.text);
           const DWORD first = item == 0 ? WS_GROUP | WS_TABSTOP : 0;
-          CreateWindowExW(0, L"BUTTON", itemText.c_str(),
-                          child | first | BS_AUTORADIOBUTTON | BS_MULTILINE, 0, 0, 0, 0, hwnd_,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstRadioId + item)),
-                          instance, nullptr);
+          radioItems_.push_back(CreateWindowExW(
+              0, L"BUTTON", itemText.c_str(), child | first | BS_AUTORADIOBUTTON | BS_MULTILINE, 0,
+              0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstRadioId + item)),
+              instance, nullptr));
           ++item;
         }
         break;
       }
       case app::ControlKind::PushButton:
-        CreateWindowExW(0, L"BUTTON", text.c_str(), child | tabStop | BS_PUSHBUTTON, 0, 0, 0, 0,
-                        hwnd_, id, instance, nullptr);
+        created = CreateWindowExW(0, L"BUTTON", text.c_str(), child | tabStop | BS_PUSHBUTTON, 0, 0,
+                                  0, 0, hwnd_, id, instance, nullptr);
         break;
       case app::ControlKind::ProgressBar:
-        CreateWindowExW(0, PROGRESS_CLASSW, L"", child | WS_GROUP, 0, 0, 0, 0, hwnd_, id, instance,
-                        nullptr);
+        created = CreateWindowExW(0, PROGRESS_CLASSW, L"", child | WS_GROUP, 0, 0, 0, 0, hwnd_, id,
+                                  instance, nullptr);
         break;
       case app::ControlKind::StatusBar:
         // Placed by the window, at the layout's height whatever the system's font asks for.
-        CreateWindowExW(0, STATUSCLASSNAMEW, L"",
-                        child | SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 0, 0,
-                        hwnd_, id, instance, nullptr);
+        created = CreateWindowExW(0, STATUSCLASSNAMEW, L"",
+                                  child | SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0,
+                                  0, 0, hwnd_, id, instance, nullptr);
         break;
     }
   }
 
   // Below its items, so that the frame does not hide them.
-  SetWindowPos(Control("rgModeloExcel"), HWND_BOTTOM, 0, 0, 0, 0,
+  SetWindowPos(At(app::Control::rgModeloExcel), HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   const HWND tips = CreateWindowExW(
@@ -286,13 +285,13 @@ void TFPrincipal::BuildControls() {
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(Control(layout.name));
+    tool.uId = reinterpret_cast<UINT_PTR>(At(layout.id));
     tool.lpszText = hint.data();
     SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
 
   ACCEL extract{FALT | FVIRTKEY, static_cast<WORD>(app::kExtractAccelerator),
-                static_cast<WORD>(ControlId(app::WindowControl("btnExtrair")))};
+                static_cast<WORD>(ControlId(app::Control::btnExtrair))};
   accelerators_ = CreateAcceleratorTableW(&extract, 1);
 
   MakeFonts();
@@ -316,7 +315,7 @@ void TFPrincipal::MakeFonts() {
       static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_OPEN_FOLDER),
                                       IMAGE_BITMAP, Scaled(kPictureSize), Scaled(kPictureSize), 0));
   for (const app::ControlLayout& layout : app::WindowControls()) {
-    const HWND control = Control(layout.name);
+    const HWND control = At(layout.id);
     switch (layout.kind) {
       case app::ControlKind::StatusBar:
         // The status bar keeps the system's own font.
@@ -331,8 +330,8 @@ void TFPrincipal::MakeFonts() {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
     }
   }
-  for (const app::RadioItemLayout& item : app::LayoutRadioItems()) {
-    SendMessageW(Control(item.name), WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
+  for (const HWND item : radioItems_) {
+    SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
   }
   DeleteObject(oldWindowFont);
   DeleteObject(oldLabelFont);
@@ -345,7 +344,7 @@ void TFPrincipal::PlaceControls() {
                Scaled(rect.height), TRUE);
   };
   for (const app::ControlLayout& layout : app::WindowControls()) {
-    const HWND control = Control(layout.name);
+    const HWND control = At(layout.id);
     if (layout.kind == app::ControlKind::StatusBar) {
       // The bar sizes itself to the window's bottom edge; only its height is the layout's.
       PlaceStatusBar();
@@ -360,14 +359,13 @@ void TFPrincipal::PlaceControls() {
       continue;
     }
     // The items stand side by side in two columns inside the frame, below its title.
-    const auto items = app::LayoutRadioItems();
-    const int count = static_cast<int>(items.size());
+    const int count = static_cast<int>(radioItems_.size());
     const int inner = layout.place.width - 2 * kGroupMargin;
     const int top = layout.place.top + kGroupTitleHeight +
                     (layout.place.height - kGroupTitleHeight - kRadioHeight) / 2;
     for (int i = 0; i < count; ++i) {
       place(
-          Control(items[static_cast<std::size_t>(i)].name),
+          radioItems_[static_cast<std::size_t>(i)],
           {layout.place.left + kGroupMargin + i * inner / count, top, inner / count, kRadioHeight});
     }
   }
@@ -377,12 +375,13 @@ void TFPrincipal::PlaceStatusBar() {
   // Along the bottom edge, at the window's full width.
   RECT client{};
   GetClientRect(hwnd_, &client);
-  const int height = Scaled(app::WindowControl("Status").place.height);
-  MoveWindow(Control("Status"), 0, client.bottom - height, client.right, height, TRUE);
+  const HWND bar = At(app::Control::Status);
+  const int height = Scaled(app::WindowControl(app::Control::Status).place.height);
+  MoveWindow(bar, 0, client.bottom - height, client.right, height, TRUE);
   // The text panel, then the version at the bar's right end, as the Linux window shows it; the
   // parts' edges are places, so they move with the width.
   int panelEdges[] = {std::max(0, static_cast<int>(client.right) - Scaled(kVersionPanelWidth)), -1};
-  SendMessageW(Control("Status"), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(panelEdges));
+  SendMessageW(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(panelEdges));
 }
 
 app::LayoutRect TFPrincipal::LabelPlace(HWND label, const app::ControlLayout& layout) const {
@@ -393,21 +392,19 @@ app::LayoutRect TFPrincipal::LabelPlace(HWND label, const app::ControlLayout& la
   GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(context, previous);
   ReleaseDC(label, context);
-  // The label names the edit box of its row: lblX names edtX.
-  const std::string edit = "edt" + std::string(layout.name.substr(3));
   return app::FitLabelPlace(layout.place, MulDiv(size.cx, 96, static_cast<int>(dpi_)),
                             MulDiv(size.cy, 96, static_cast<int>(dpi_)),
-                            app::WindowControl(edit).place.left);
+                            app::WindowControl(*layout.labelFor).place.left);
 }
 
 void TFPrincipal::FormCreate() {
-  SendMessageW(Control("Status"), SB_SETTEXTW, 0,
-               reinterpret_cast<LPARAM>(Wide(app::kStatusText).c_str()));
-  SendMessageW(Control("Status"), SB_SETTEXTW, 1,
+  const HWND bar = At(app::Control::Status);
+  SendMessageW(bar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(app::kStatusText).c_str()));
+  SendMessageW(bar, SB_SETTEXTW, 1,
                reinterpret_cast<LPARAM>(Wide(std::string("v") + app::kVersion).c_str()));
   PLimpaCampos();
   for (const app::ControlLayout& layout : app::WindowControls()) {
-    const HWND control = Control(layout.name);
+    const HWND control = At(layout.id);
     if (!layout.initiallyVisible) {
       ShowWindow(control, SW_HIDE);
     }
@@ -447,7 +444,7 @@ bool TFPrincipal::PreTranslate(MSG& message) {
 }
 
 void TFPrincipal::FormShow() {
-  SetFocus(Control("Status"));
+  SetFocus(At(app::Control::Status));
 }
 
 void TFPrincipal::btnXMLClick() {
@@ -463,21 +460,16 @@ void TFPrincipal::btnExtrairClick() {
 }
 
 int TFPrincipal::LayoutIndex() {
-  const auto items = app::LayoutRadioItems();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (SendMessageW(Control(items[i].name), BM_GETCHECK, 0, 0) == BST_CHECKED) {
+  for (std::size_t i = 0; i < radioItems_.size(); ++i) {
+    if (SendMessageW(radioItems_[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
       return static_cast<int>(i);
     }
   }
   return 0;
 }
 
-int TFPrincipal::ProgressPosition() {
-  return static_cast<int>(SendMessageW(Control("pbBarraDeProgresso"), PBM_GETPOS, 0, 0));
-}
-
 void TFPrincipal::SetProgressPosition(int position) {
-  const HWND bar = Control("pbBarraDeProgresso");
+  const HWND bar = At(app::Control::pbBarraDeProgresso);
   const auto maximum = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
   // A position past the maximum shows a full bar instead of being refused.
   SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(std::min(position, maximum)), 0);
@@ -485,70 +477,52 @@ void TFPrincipal::SetProgressPosition(int position) {
   UpdateWindow(bar);
 }
 
-invoice::BoxAnswer TFPrincipal::MessageBox(const std::string& text, const std::string& caption,
-                                           invoice::BoxKind kind) {
-  return dialogs_->Box(hwnd_, text, caption, kind);
-}
-
-void TFPrincipal::ShowMessage(const std::string& text) {
-  dialogs_->ShowMessage(hwnd_, text);
-}
-
-bool TFPrincipal::ShowFileError(const std::string& path, const std::string& text) {
-  return dialogs_->ShowFileError(hwnd_, text + "\n\nArquivo: " + FileName(path));
-}
-
-void TFPrincipal::ShowRunSummary(const std::string& text, const std::string& details) {
-  dialogs_->ShowSummary(hwnd_, "Alerta", text, details);
+app::NoticeReply TFPrincipal::Notify(const app::Notice& notice) {
+  return dialogs_->Notify(hwnd_, notice);
 }
 
 std::string TFPrincipal::CaminhoXML() {
-  return WindowText(Control("edtCaminhoXML"));
+  return WindowText(At(app::Control::edtCaminhoXML));
 }
 
 std::string TFPrincipal::CaminhoExcel() {
-  return WindowText(Control("edtCaminhoExcel"));
+  return WindowText(At(app::Control::edtCaminhoExcel));
 }
 
 void TFPrincipal::SetCaminhoXML(const std::string& text) {
-  SetWindowTextW(Control("edtCaminhoXML"), Wide(text).c_str());
+  SetWindowTextW(At(app::Control::edtCaminhoXML), Wide(text).c_str());
 }
 
 void TFPrincipal::SetCaminhoExcel(const std::string& text) {
-  SetWindowTextW(Control("edtCaminhoExcel"), Wide(text).c_str());
+  SetWindowTextW(At(app::Control::edtCaminhoExcel), Wide(text).c_str());
 }
 
 void TFPrincipal::PHabilitaCampos(bool VfCondicao) {
-  EnableWindow(Control("edtCaminhoXML"), VfCondicao);
-  EnableWindow(Control("edtCaminhoExcel"), VfCondicao);
-  EnableWindow(Control("rgModeloExcel"), VfCondicao);
-  for (const app::RadioItemLayout& item : app::LayoutRadioItems()) {
-    EnableWindow(Control(item.name), VfCondicao);
+  EnableWindow(At(app::Control::edtCaminhoXML), VfCondicao);
+  EnableWindow(At(app::Control::edtCaminhoExcel), VfCondicao);
+  EnableWindow(At(app::Control::rgModeloExcel), VfCondicao);
+  for (const HWND item : radioItems_) {
+    EnableWindow(item, VfCondicao);
   }
-  EnableWindow(Control("btnExtrair"), VfCondicao);
+  EnableWindow(At(app::Control::btnExtrair), VfCondicao);
 }
 
 void TFPrincipal::PLimpaCampos() {
-  SetWindowTextW(Control("edtCaminhoExcel"), L"");
-  SetWindowTextW(Control("edtCaminhoXML"), L"");
-  const auto items = app::LayoutRadioItems();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    SendMessageW(Control(items[i].name), BM_SETCHECK, i == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  SetWindowTextW(At(app::Control::edtCaminhoExcel), L"");
+  SetWindowTextW(At(app::Control::edtCaminhoXML), L"");
+  for (std::size_t i = 0; i < radioItems_.size(); ++i) {
+    SendMessageW(radioItems_[i], BM_SETCHECK, i == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 }
 
 void TFPrincipal::SetProgressVisible(bool visible) {
-  const HWND bar = Control("pbBarraDeProgresso");
+  const HWND bar = At(app::Control::pbBarraDeProgresso);
   ShowWindow(bar, visible ? SW_SHOWNA : SW_HIDE);
   UpdateWindow(hwnd_);
 }
 
 void TFPrincipal::SetProgressMaximum(int maximum) {
-  SendMessageW(Control("pbBarraDeProgresso"), PBM_SETRANGE32, 0, maximum);
-}
-
-void TFPrincipal::ShowError(const std::string& message) {
-  dialogs_->ShowError(hwnd_, message);
+  SendMessageW(At(app::Control::pbBarraDeProgresso), PBM_SETRANGE32, 0, maximum);
 }
 
 bool TFPrincipal::OpenWithShell(const std::string& path) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <windows.h>
-// windows.h names its ANSI/wide pair with a macro that would rename the view's method.
-#undef MessageBox
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/core/extraction_run.h"
 #include "app/core/main_view.h"
@@ -32,8 +32,8 @@ class TFPrincipal : private app::MainView {
 
   // The top-level window.
   HWND Handle() const { return hwnd_; }
-  // The control of that name (a radio item by its own name); nullptr for a name the window does
-  // not have.
+  // The control of that name in the layout table (a radio item by its own name); nullptr for a
+  // name the window does not have.
   HWND Control(std::string_view name) const;
   // Centres the window on the screen the first time, shows it and puts the focus on the status
   // bar.
@@ -41,8 +41,6 @@ class TFPrincipal : private app::MainView {
   // Handles a message of the loop that belongs to the window's keyboard interface (tab, Alt+E);
   // false when the loop must dispatch it itself.
   bool PreTranslate(MSG& message);
-  // The run's state, which lives as long as the window.
-  const app::ExtractionRun& Extraction() const { return *extraction_; }
 
  private:
   static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -61,24 +59,21 @@ class TFPrincipal : private app::MainView {
   void btnCaminhoExcelClick();
   void btnExtrairClick();
 
+  // The control the layout table places as control.
+  HWND At(app::Control control) const;
+
   // app::MainView
-  int LayoutIndex() override;
-  int ProgressPosition() override;
-  void SetProgressPosition(int position) override;
-  invoice::BoxAnswer MessageBox(const std::string& text, const std::string& caption,
-                                invoice::BoxKind kind) override;
-  void ShowMessage(const std::string& text) override;
-  bool ShowFileError(const std::string& path, const std::string& text) override;
-  void ShowRunSummary(const std::string& text, const std::string& details) override;
   std::string CaminhoXML() override;
   std::string CaminhoExcel() override;
-  void SetCaminhoXML(const std::string& text) override;
-  void SetCaminhoExcel(const std::string& text) override;
-  void PHabilitaCampos(bool VfCondicao) override;
+  int LayoutIndex() override;
   void PLimpaCampos() override;
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;
-  void ShowError(const std::string& message) override;
+  void SetProgressPosition(int position) override;
+  app::NoticeReply Notify(const app::Notice& notice) override;
+  void SetCaminhoXML(const std::string& text) override;
+  void SetCaminhoExcel(const std::string& text) override;
+  void PHabilitaCampos(bool VfCondicao) override;
   bool OpenWithShell(const std::string& path) override;
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& startFolder) override;
@@ -86,6 +81,9 @@ class TFPrincipal : private app::MainView {
 
   std::unique_ptr<app::Win32Dialogs> dialogs_;
   HWND hwnd_ = nullptr;
+  // Every control of the layout table, in its order, and the layout choice's items in theirs.
+  std::array<HWND, app::kControlCount> controls_{};
+  std::vector<HWND> radioItems_;
   UINT dpi_ = 96;
   HFONT windowFont_ = nullptr;
   HFONT labelFont_ = nullptr;

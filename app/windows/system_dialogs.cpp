@@ -5,7 +5,6 @@
 #include <shobjidl.h>
 
 #include "app/core/shell_open.h"
-#include "app/core/window_layout.h"
 #include "base/wide_path_windows.h"
 
 namespace app {
@@ -66,67 +65,80 @@ std::optional<std::string> ShowAndGetPath(IFileDialog& dialog, HWND owner) {
   return chosen;
 }
 
-// A task dialog with one OK button; falls back to a message box where task dialogs are missing.
-// Returns whether the verification check box was ticked.
-bool ShowTaskDialog(HWND owner, const std::string& caption, const std::string& text, PCWSTR icon,
-                    const std::wstring& verification, const std::wstring& details) {
-  const std::wstring wideCaption = Wide(caption);
-  const std::wstring wideText = Wide(text);
+// The notice's form as message-box flags: its icon's value with its buttons'.
+UINT BoxFlags(const Notice& notice) {
+  return static_cast<UINT>(notice.kind) | static_cast<UINT>(notice.buttons);
+}
+
+// The notice's icon as a task dialog draws it; none for a plain message or a question, which
+// task dialogs have no icon for.
+PCWSTR TaskIcon(NoticeKind kind) {
+  switch (kind) {
+    case NoticeKind::Information:
+      return TD_INFORMATION_ICON;
+    case NoticeKind::Warning:
+      return TD_WARNING_ICON;
+    case NoticeKind::Error:
+      return TD_ERROR_ICON;
+    case NoticeKind::Question:
+    case NoticeKind::Plain:
+      break;
+  }
+  return nullptr;
+}
+
+// The button the system reports (IDYES and the like) as the notice's answer; a question closed
+// any other way than by Yes counts as No.
+NoticeButton Answered(int button, const Notice& notice) {
+  if (notice.buttons == NoticeButtons::YesNo) {
+    return button == IDYES ? NoticeButton::Yes : NoticeButton::No;
+  }
+  return NoticeButton::Ok;
+}
+
+// A task dialog, for the expandable details and the check box; falls back to a message box where
+// task dialogs are missing.
+NoticeReply ShowTaskDialog(HWND owner, const Notice& notice) {
+  const std::wstring caption = Wide(notice.caption);
+  const std::wstring text = Wide(BoxText(notice));
+  const std::wstring details = Wide(notice.details);
+  const std::wstring optOut = Wide(notice.optOut);
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof config;
   config.hwndParent = owner;
   config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
-  config.dwCommonButtons = TDCBF_OK_BUTTON;
-  config.pszWindowTitle = wideCaption.c_str();
-  config.pszMainIcon = icon;
-  config.pszContent = wideText.c_str();
-  if (!verification.empty()) {
-    config.pszVerificationText = verification.c_str();
+  config.dwCommonButtons =
+      notice.buttons == NoticeButtons::YesNo ? TDCBF_YES_BUTTON | TDCBF_NO_BUTTON : TDCBF_OK_BUTTON;
+  config.pszWindowTitle = caption.c_str();
+  config.pszMainIcon = TaskIcon(notice.kind);
+  config.pszContent = text.c_str();
+  if (!optOut.empty()) {
+    config.pszVerificationText = optOut.c_str();
   }
   if (!details.empty()) {
     config.pszExpandedInformation = details.c_str();
     config.pszExpandedControlText = L"Ocultar detalhes";
     config.pszCollapsedControlText = L"Mostrar detalhes";
   }
+  int button = 0;
   BOOL ticked = FALSE;
-  if (SUCCEEDED(TaskDialogIndirect(&config, nullptr, nullptr, &ticked))) {
-    return ticked != FALSE;
+  if (SUCCEEDED(TaskDialogIndirect(&config, &button, nullptr, &ticked))) {
+    return {Answered(button, notice), ticked != FALSE};
   }
-  const std::wstring whole = details.empty() ? wideText : wideText + L"\n\n" + details;
-  MessageBoxW(owner, whole.c_str(), wideCaption.c_str(),
-              MB_OK | (icon == nullptr ? 0U : MB_ICONINFORMATION));
-  return false;
+  const std::wstring whole = details.empty() ? text : text + L"\n\n" + details;
+  return {Answered(MessageBoxW(owner, whole.c_str(), caption.c_str(), BoxFlags(notice)), notice),
+          false};
 }
 
 }  // namespace
 
-invoice::BoxAnswer SystemDialogs::Box(HWND owner, const std::string& text,
-                                      const std::string& caption, invoice::BoxKind kind) {
-  const int answer =
-      MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), static_cast<UINT>(kind));
-  // The system answers with the values BoxAnswer names; a box closed otherwise counts as No.
-  if (kind == invoice::BoxKind::QuestionYesNo) {
-    return answer == IDYES ? invoice::BoxAnswer::Yes : invoice::BoxAnswer::No;
+NoticeReply SystemDialogs::Notify(HWND owner, const Notice& notice) {
+  if (!notice.details.empty() || !notice.optOut.empty()) {
+    return ShowTaskDialog(owner, notice);
   }
-  return invoice::BoxAnswer::Ok;
-}
-
-void SystemDialogs::ShowMessage(HWND owner, const std::string& text) {
-  MessageBoxW(owner, Wide(text).c_str(), Wide(kProgramTitle).c_str(), MB_OK);
-}
-
-bool SystemDialogs::ShowFileError(HWND owner, const std::string& text) {
-  return ShowTaskDialog(owner, kProgramTitle, text, nullptr,
-                        L"Não mostrar mais erros de arquivos nesta extração", {});
-}
-
-void SystemDialogs::ShowSummary(HWND owner, const std::string& caption, const std::string& text,
-                                const std::string& details) {
-  ShowTaskDialog(owner, caption, text, TD_INFORMATION_ICON, {}, Wide(details));
-}
-
-void SystemDialogs::ShowError(HWND owner, const std::string& message) {
-  MessageBoxW(owner, Wide(message).c_str(), Wide(kProgramTitle).c_str(), MB_OK | MB_ICONERROR);
+  const int button = MessageBoxW(owner, Wide(BoxText(notice)).c_str(), Wide(notice.caption).c_str(),
+                                 BoxFlags(notice));
+  return {Answered(button, notice), false};
 }
 
 std::optional<std::string> SystemDialogs::ChooseFolder(HWND owner, const std::string& title,

@@ -8,13 +8,9 @@ namespace app {
 // calling thread.
 class SystemDialogs : public Win32Dialogs {
  public:
-  invoice::BoxAnswer Box(HWND owner, const std::string& text, const std::string& caption,
-                         invoice::BoxKind kind) override;
-  void ShowMessage(HWND owner, const std::string& text) override;
-  bool ShowFileError(HWND owner, const std::string& text) override;
-  void ShowSummary(HWND owner, const std::string& caption, const std::string& text,
-                   const std::string& details) override;
-  void ShowError(HWND owner, const std::string& message) override;
+  // A message box with the notice's icon and buttons; a task dialog when the notice has details
+  // to expand or a check box.
+  NoticeReply Notify(HWND owner, const Notice& notice) override;
   std::optional<std::string> ChooseFolder(HWND owner, const std::string& title,
                                           const std::string& startFolder) override;
   std::optional<std::string> ChooseSaveFile(HWND owner, const SaveFileRequest& request) override;

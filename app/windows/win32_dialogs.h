@@ -1,15 +1,13 @@
 #pragma once
 
 #include <windows.h>
-// windows.h names its ANSI/wide pair with a macro that would rename the view's method.
-#undef MessageBox
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "invoice/message_box.h"
+#include "app/core/notice.h"
 
 namespace app {
 
@@ -31,21 +29,8 @@ struct SaveFileRequest {
 class Win32Dialogs {
  public:
   virtual ~Win32Dialogs() = default;
-  // A message box with caption and form (its flags); returns the answer (Ok for the OK-only
-  // forms).
-  virtual invoice::BoxAnswer Box(HWND owner, const std::string& text, const std::string& caption,
-                                 invoice::BoxKind kind) = 0;
-  // The simple message dialog: the text, one OK button, the program's title as caption.
-  virtual void ShowMessage(HWND owner, const std::string& text) = 0;
-  // The simple message dialog for a file that gave no row, with a check box to show no further
-  // file errors in this run; true when the user ticked it.
-  virtual bool ShowFileError(HWND owner, const std::string& text) = 0;
-  // An information box with caption and text whose details (one line per refused file) the user
-  // may expand; no details part when details is empty.
-  virtual void ShowSummary(HWND owner, const std::string& caption, const std::string& text,
-                           const std::string& details) = 0;
-  // The general error handler's box: the message with an error icon and OK.
-  virtual void ShowError(HWND owner, const std::string& message) = 0;
+  // The notice's box, modal over owner; returns what the user answered.
+  virtual NoticeReply Notify(HWND owner, const Notice& notice) = 0;
   // A new folder-picking dialog with title, opening in startFolder; the chosen folder, or
   // nullopt when cancelled.
   virtual std::optional<std::string> ChooseFolder(HWND owner, const std::string& title,

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "answer_queue.h"
 #include "app/qt/dialogs.h"
+#include "notice_record.h"
 
 // Answers the window's boxes and dialogs from a script and records each of them.
 class ScriptedDialogs : public app::Dialogs {
@@ -25,8 +25,8 @@ class ScriptedDialogs : public app::Dialogs {
     bool native = true;
   };
 
-  QStringList shown;  // "caption|flags|text" for boxes, "message|text", "error|text"
-  std::deque<invoice::BoxAnswer> answers;  // of Yes/No boxes; No when empty
+  QStringList shown;                      // every notice, as a window shows it (see NoticeRecord)
+  std::deque<app::NoticeButton> answers;  // of Yes/No notices; No when empty
   std::deque<std::optional<QString>> folders;
   std::deque<std::optional<QString>> saveFiles;
   QStringList folderTitles;
@@ -39,26 +39,18 @@ class ScriptedDialogs : public app::Dialogs {
   bool openSucceeds = true;
   std::function<void()> onShown;  // called at every box, while it would be on screen
 
-  invoice::BoxAnswer MessageBox(QWidget*, const QString& text, const QString& caption,
-                                invoice::BoxKind kind) override {
-    Show(caption + "|" + QString::number(static_cast<int>(kind)) + "|" + text);
-    if (kind != invoice::BoxKind::QuestionYesNo) {
-      return invoice::BoxAnswer::Ok;
+  app::NoticeReply Notify(QWidget*, const app::Notice& notice) override {
+    const bool fileError = !notice.optOut.empty();
+    if (fileError) {
+      ++fileErrorsShown;
+    } else if (!notice.details.empty()) {
+      summaryDetails << QString::fromStdString(notice.details);
     }
-    return TakeNext(answers, invoice::BoxAnswer::No);
+    Show(QString::fromStdString(Recorded(notice, NoticeRecord::AsAWindowShowsIt)));
+    return ScriptedReply(
+        notice, answers,
+        fileError && hideFileErrorsAfter > 0 && fileErrorsShown >= hideFileErrorsAfter);
   }
-  void ShowMessage(QWidget*, const QString& text) override { Show("message|" + text); }
-  bool ShowFileError(QWidget*, const QString& text) override {
-    Show("message|" + text);
-    ++fileErrorsShown;
-    return hideFileErrorsAfter > 0 && fileErrorsShown >= hideFileErrorsAfter;
-  }
-  void ShowSummary(QWidget*, const QString& caption, const QString& text,
-                   const QString& details) override {
-    summaryDetails << details;
-    Show("summary|" + caption + "|" + text);
-  }
-  void ShowError(QWidget*, const QString& message) override { Show("error|" + message); }
   std::optional<QString> ChooseFolder(QWidget*, const QString& title,
                                       const QString& startFolder) override {
     folderTitles << title;

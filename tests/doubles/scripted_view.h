@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "answer_queue.h"
 #include "app/core/main_view.h"
+#include "notice_record.h"
 
-// A main window without widgets: it keeps the field texts and control states, answers every box
-// from a script and logs every call in order.
+// A main window without widgets: it keeps the field texts and control states, answers every
+// notice from a script and logs every call in order.
 class ScriptedView : public app::MainView {
  public:
   std::string folder, report;
@@ -19,9 +19,9 @@ class ScriptedView : public app::MainView {
   int position = 0, maximum = 0;
   bool fieldsEnabled = false, progressVisible = false;
   std::vector<std::string> log;       // every call, in order
-  std::vector<std::string> messages;  // message boxes ("caption|flags|text"), dialogs ("text")
+  std::vector<std::string> messages;  // every notice, as the run tells it (see NoticeRecord)
   std::vector<int> positionsSet;
-  std::deque<invoice::BoxAnswer> answers;  // answers of Yes/No boxes; No when empty
+  std::deque<app::NoticeButton> answers;  // answers of Yes/No notices; No when empty
   std::deque<std::optional<std::string>> folders, saveFiles;
   std::vector<std::string> folderStarts;  // the starting folder of each folder dialog
   std::vector<app::SaveDialogOptions> saveOptions;
@@ -30,32 +30,25 @@ class ScriptedView : public app::MainView {
   std::optional<std::size_t> hideFileErrorsAfter;  // ticks "show no more" at that many errors
   std::vector<std::string> summaryDetails;
   bool openSucceeds = true;
-  std::function<void()> onMessage;  // called at every box, to look at the state during a run
+  std::function<void()> onMessage;  // called at every notice, to look at the state during a run
 
   int LayoutIndex() override { return layout; }
-  int ProgressPosition() override { return position; }
   void SetProgressPosition(int p) override {
     position = std::min(p, maximum);
     positionsSet.push_back(p);
     log.push_back("position " + std::to_string(p));
   }
-  invoice::BoxAnswer MessageBox(const std::string& text, const std::string& caption,
-                                invoice::BoxKind kind) override {
-    Record(caption + "|" + std::to_string(static_cast<int>(kind)) + "|" + text);
-    if (kind != invoice::BoxKind::QuestionYesNo) {
-      return invoice::BoxAnswer::Ok;
+  app::NoticeReply Notify(const app::Notice& notice) override {
+    const bool fileError = !notice.optOut.empty();
+    if (fileError) {
+      fileErrorPaths.push_back(notice.file);
+    } else if (!notice.details.empty()) {
+      summaryDetails.push_back(notice.details);
     }
-    return TakeNext(answers, invoice::BoxAnswer::No);
-  }
-  void ShowMessage(const std::string& text) override { Record(text); }
-  bool ShowFileError(const std::string& path, const std::string& text) override {
-    fileErrorPaths.push_back(path);
-    Record(text);
-    return hideFileErrorsAfter.has_value() && fileErrorPaths.size() >= *hideFileErrorsAfter;
-  }
-  void ShowRunSummary(const std::string& text, const std::string& details) override {
-    summaryDetails.push_back(details);
-    Record("summary|" + text);
+    Record(Recorded(notice, NoticeRecord::AsTheRunTellsIt));
+    return ScriptedReply(notice, answers,
+                         fileError && hideFileErrorsAfter.has_value() &&
+                             fileErrorPaths.size() >= *hideFileErrorsAfter);
   }
   std::string CaminhoXML() override { return folder; }
   std::string CaminhoExcel() override { return report; }
@@ -79,7 +72,6 @@ class ScriptedView : public app::MainView {
     maximum = m;
     log.push_back("maximum " + std::to_string(m));
   }
-  void ShowError(const std::string& message) override { Record("error|" + message); }
   bool OpenWithShell(const std::string& path) override {
     opened.push_back(path);
     log.push_back("open " + path);

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "invoice/invoice_processor.h"
 #include "invoice/report_columns.h"
 #include "invoice_fixture.h"
-#include "scripted_view.h"
-#include "base/error.h"
 #include "sheet/server/memory_server.h"
 
 namespace {
@@ -145,46 +144,53 @@ class RefusingApplication : public sheet::Application {
   std::shared_ptr<Workbook> workbook_;
 };
 
+// What a file gave, as the run receives it: "row", or "refused: " and the reason, or "nothing".
+std::string Told(const invoice::FileOutcome& outcome) {
+  if (outcome.written) {
+    return outcome.refusal ? "row, refused too" : "row";
+  }
+  return outcome.refusal ? "refused: " + *outcome.refusal : "nothing";
+}
+
 struct ProcessorFixture : ::testing::Test {
   TempFolder folder;
-  ScriptedView view;
   std::shared_ptr<RefusingApplication> application;  // the last one made
   invoice::ReportSheet report{[this] {
     application = std::make_shared<RefusingApplication>();
     return application;
   }};
-  invoice::InvoiceProcessor processor{report, view};
+  invoice::InvoiceReader reader;
+  invoice::InvoiceProcessor processor{report, reader};
 
   std::string Write(const std::string& name, const std::string& xml) {
     WriteFile(folder / name, xml);
     return folder / name;
   }
+  std::string Process(const std::string& path, int layout = 0) {
+    return Told(processor.PProcessarXML(path, layout));
+  }
 };
 
-TEST_F(ProcessorFixture, EmptyPathOnlyWarns) {
-  EXPECT_FALSE(processor.PProcessarXML(""));
-  EXPECT_EQ(view.messages, std::vector<std::string>{"Alerta|64|Nome do arquivo inválido."});
-  EXPECT_EQ(processor.Reader().XMLLeitor, nullptr);
+TEST_F(ProcessorFixture, EmptyPathIsRefusedUnread) {
+  EXPECT_EQ(Process(""), "refused: Nome do arquivo inválido.");
+  EXPECT_EQ(reader.XMLLeitor, nullptr);
   EXPECT_FALSE(report.Attached());
   EXPECT_EQ(report.Linha(), 0);
 }
 
 TEST_F(ProcessorFixture, MalformedFirstFileStartsNoSpreadsheet) {
-  EXPECT_FALSE(processor.PProcessarXML(Write("a.xml", "<a><b></a>")));
-  ASSERT_EQ(view.messages.size(), 1u);
-  EXPECT_EQ(view.messages[0].rfind("Ocorreu um erro: ", 0), 0u);
-  EXPECT_NE(view.messages[0].find("\r\nLine: 1\r\n<a><b></a>"), std::string::npos)
-      << view.messages[0];
+  const std::string told = Process(Write("a.xml", "<a><b></a>"));
+  EXPECT_EQ(told.rfind("refused: ", 0), 0u) << told;
+  EXPECT_NE(told.find("\r\nLine: 1\r\n<a><b></a>"), std::string::npos) << told;
   EXPECT_FALSE(report.Attached());
 }
 
 TEST_F(ProcessorFixture, UnreadableValueLeavesNoPartialRow) {
   InvoiceFixture bad;
   bad.totals["vProd"] = "<!-- revisar -->100.00";
-  ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml({}))));
-  EXPECT_FALSE(processor.PProcessarXML(Write("2.xml", AuthorisedInvoiceXml(bad))));
-  EXPECT_EQ(view.messages.back(),
-            "Ocorreu um erro: Element \"vProd\" does not contain a single text node");
+  ASSERT_EQ(Process(Write("1.xml", AuthorisedInvoiceXml({}))), "row");
+  EXPECT_EQ(Process(Write("2.xml", AuthorisedInvoiceXml(bad))),
+            "refused: Element \"vProd\" does not contain a single text node");
   for (int column = 1; column <= 29; ++column) {
     EXPECT_EQ(report.Worksheet().CellText(3, column), "") << "column " << column;
   }
@@ -193,19 +199,18 @@ TEST_F(ProcessorFixture, UnreadableValueLeavesNoPartialRow) {
 }
 
 TEST_F(ProcessorFixture, FailedCellWriteClearsTheCellsOfThatRow) {
-  ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml({}))));
+  ASSERT_EQ(Process(Write("1.xml", AuthorisedInvoiceXml({}))), "row");
   const std::shared_ptr<RefusingWorksheet> refusing = application->Worksheet();
   refusing->refusedColumn = 20;
   InvoiceFixture second;
   second.nNF = "2";
-  EXPECT_FALSE(processor.PProcessarXML(Write("2.xml", AuthorisedInvoiceXml(second))));
-  EXPECT_EQ(view.messages.back(), "Ocorreu um erro: célula recusada");
+  EXPECT_EQ(Process(Write("2.xml", AuthorisedInvoiceXml(second))), "refused: célula recusada");
   for (int column = 1; column <= 29; ++column) {
     EXPECT_EQ(refusing->CellText(3, column), "") << "column " << column;
   }
   EXPECT_EQ(refusing->CellText(1, 1), "Numero da NF-e/NFC-e");
   refusing->refusedColumn = 0;
-  EXPECT_TRUE(processor.PProcessarXML(Write("3.xml", AuthorisedInvoiceXml(second))));
+  EXPECT_EQ(Process(Write("3.xml", AuthorisedInvoiceXml(second))), "row");
   EXPECT_EQ(refusing->CellText(3, 1), "2");
   EXPECT_EQ(report.UltimaLinha(), 4);
 }
@@ -215,9 +220,7 @@ TEST_F(ProcessorFixture, WritesTheRowInTheChosenLayout) {
   fixture.chNFe = "35240305570714000825550010000000011000000013  ";
   fixture.totals.erase("vFCPUFDest");
   fixture.totals["vICMSUFDest"] = "1234.56";
-  view.layout = 1;
-  view.maximum = 10;
-  ASSERT_TRUE(processor.PProcessarXML(Write("1.xml", AuthorisedInvoiceXml(fixture))));
+  ASSERT_EQ(Process(Write("1.xml", AuthorisedInvoiceXml(fixture)), 1), "row");
   sheet::Worksheet& sheet = report.Worksheet();
   EXPECT_EQ(sheet.CellText(1, 11), "Valor do ICMS de Partilha para a UF do Destinatário");
   EXPECT_EQ(sheet.CellText(2, 2), "Empresa Teste Ltda");
@@ -226,7 +229,21 @@ TEST_F(ProcessorFixture, WritesTheRowInTheChosenLayout) {
   EXPECT_EQ(sheet.CellText(2, 11), "1234,56");
   EXPECT_EQ(sheet.CellText(1, 24), "");
   EXPECT_EQ(report.Linha(), 3);
-  EXPECT_EQ(view.position, 1);
+}
+
+// A new run forgets the invoices of the last (the same invoice gives a row again) and keeps the
+// document object; an invalid layout writes nothing and refuses nothing.
+TEST_F(ProcessorFixture, EachRunKeepsTheDocumentObjectAndForgetsTheInvoices) {
+  const std::string path = Write("1.xml", AuthorisedInvoiceXml({}));
+  ASSERT_EQ(Process(path), "row");
+  const xml::XmlDocument* document = reader.XMLLeitor.get();
+  EXPECT_EQ(Process(path).rfind("refused: A nota ", 0), 0u);
+  processor.StartRun();
+  EXPECT_EQ(Process(path, 1), "row");
+  EXPECT_EQ(reader.XMLLeitor.get(), document);
+  processor.StartRun();
+  EXPECT_EQ(Process(path, 2), "nothing");
+  EXPECT_EQ(report.UltimaLinha(), 4);
 }
 
 }  // namespace
@@ -253,22 +270,19 @@ class WorkbookRefusingApplication : public sheet::Application {
 // instead of reaching the missing worksheet.
 TEST(InvoiceProcessorAttachment, HalfAttachedApplicationFailsEachFileCleanly) {
   TempFolder folder;
-  ScriptedView view;
+  invoice::InvoiceReader reader;
   invoice::ReportSheet report([] { return std::make_shared<WorkbookRefusingApplication>(); });
-  invoice::InvoiceProcessor processor(report, view);
+  invoice::InvoiceProcessor processor(report, reader);
   WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
-  EXPECT_FALSE(processor.PProcessarXML(folder / "1.xml"));
+  EXPECT_EQ(Told(processor.PProcessarXML(folder / "1.xml", 0)), "refused: pasta recusada");
   EXPECT_TRUE(report.Attached());
-  EXPECT_FALSE(processor.PProcessarXML(folder / "1.xml"));
-  EXPECT_EQ(view.messages, (std::vector<std::string>{
-                               "Ocorreu um erro: pasta recusada",
-                               "Ocorreu um erro: A folha da planilha não está disponível."}));
+  EXPECT_EQ(Told(processor.PProcessarXML(folder / "1.xml", 0)),
+            "refused: A folha da planilha não está disponível.");
 
   invoice::ReportSheet noServerReport([] { return std::shared_ptr<sheet::Application>(); });
-  invoice::InvoiceProcessor noServer(noServerReport, view);
-  EXPECT_FALSE(noServer.PProcessarXML(folder / "1.xml"));
-  EXPECT_EQ(view.messages.back(),
-            "Ocorreu um erro: Não foi possível iniciar o aplicativo de planilha.");
+  invoice::InvoiceProcessor noServer(noServerReport, reader);
+  EXPECT_EQ(Told(noServer.PProcessarXML(folder / "1.xml", 0)),
+            "refused: Não foi possível iniciar o aplicativo de planilha.");
 }
 
 }  // namespace

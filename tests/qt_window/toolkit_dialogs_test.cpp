@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/core/notices.h"
 #include "app/qt/FrmPrincipalView.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/toolkit_translations.h"
@@ -20,6 +22,8 @@
 
 using testsupport::TempFolder;
 using testsupport::WriteFile;
+
+Q_DECLARE_METATYPE(app::Notice)
 
 namespace {
 
@@ -101,12 +105,84 @@ class ToolkitDialogsTest : public QObject {
       box->button(QMessageBox::No)->click();
     });
     app::QtDialogs dialogs;
-    const invoice::BoxAnswer answer =
-        dialogs.MessageBox(nullptr, "Você deseja abrir o Arquivo Excel agora?", "Confirme",
-                           invoice::BoxKind::QuestionYesNo);
-    QCOMPARE(answer, invoice::BoxAnswer::No);
+    const app::NoticeReply answer = dialogs.Notify(nullptr, app::notices::OfferToOpen());
+    QCOMPARE(answer.button, app::NoticeButton::No);
     buttons.sort();
     QCOMPARE(buttons, QStringList({"&Não", "&Sim"}));
+  }
+
+  // Every notice in the toolkit's own box: its icon, caption, text (its file named), one OK
+  // button, the file error's check box, whose tick is the answer, and the summary's details.
+  void noticesKeepTheirLookInTheToolkitsBox_data() {
+    app::RunOutcome partial;
+    partial.rowsWritten = 1;
+    partial.refused = {{"/notas/2.xml", "vazio"}};
+    QTest::addColumn<app::Notice>("notice");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("checkBox");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("file error") << app::notices::FileRefused("/notas/1.xml", "quebrado")
+                                << int(QMessageBox::NoIcon) << "Extrair XML"
+                                << "Ocorreu um erro: quebrado\n\nArquivo: 1.xml"
+                                << "Não mostrar mais erros de arquivos nesta extração"
+                                << "";
+    QTest::newRow("summary") << app::notices::Outcome(partial) << int(QMessageBox::Information)
+                             << "Alerta"
+                             << "Dados exportados para Excel: 1 nota exportada, 1 arquivo recusado."
+                             << ""
+                             << "2.xml: vazio\n";
+    QTest::newRow("error") << app::notices::Failure("falhou") << int(QMessageBox::Critical)
+                           << "Extrair XML"
+                           << "falhou"
+                           << ""
+                           << "";
+    QTest::newRow("warning") << app::notices::NoFolderChosen() << int(QMessageBox::Warning)
+                             << "Aviso"
+                             << "Nenhum Diretório Selecionado Arquivos XML"
+                             << ""
+                             << "";
+    QTest::newRow("message") << app::notices::Message("Erro ao converter")
+                             << int(QMessageBox::NoIcon) << "Extrair XML"
+                             << "Erro ao converter"
+                             << ""
+                             << "";
+  }
+  void noticesKeepTheirLookInTheToolkitsBox() {
+    QFETCH(app::Notice, notice);
+    QFETCH(int, icon);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(QString, checkBox);
+    QFETCH(QString, details);
+    int shownIcon = -1;
+    QString shownCaption, shownText, shownCheckBox, shownDetails;
+    qsizetype buttons = 0;
+    OnNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      shownIcon = box->icon();
+      shownCaption = box->windowTitle();
+      shownText = box->text();
+      shownDetails = box->detailedText();
+      buttons = box->buttons().size();
+      if (QCheckBox* hide = box->checkBox()) {
+        shownCheckBox = hide->text();
+        hide->setChecked(true);
+      }
+      box->button(QMessageBox::Ok)->click();
+    });
+    app::QtDialogs dialogs;
+    const app::NoticeReply reply = dialogs.Notify(nullptr, notice);
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(shownCaption, caption);
+    QCOMPARE(shownText, text);
+    QCOMPARE(shownCheckBox, checkBox);
+    QCOMPARE(shownDetails, details);
+    // The details' own button stands beside OK.
+    QCOMPARE(buttons, details.isEmpty() ? 1 : 2);
+    QCOMPARE(reply.button, app::NoticeButton::Ok);
+    QCOMPARE(reply.optedOut, !checkBox.isEmpty());
   }
 
   void theFolderChooserOpensInTheGivenFolder() {

@@ -17,7 +17,7 @@
 #include "app/qt/label_fit.h"
 #include "invoice_fixture.h"
 #include "scripted_dialogs.h"
-#include "sheet/server/memory_server.h"
+#include "watched_server.h"
 #include "window_expectations.h"
 #include "xlsx_cells.h"
 
@@ -64,6 +64,7 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private:
+  WatchedServer server;
   std::unique_ptr<TFPrincipal> window;
   ScriptedDialogs* dialogs = nullptr;
   std::tm now = Moment(2024, 3, 5, 9, 7);
@@ -120,7 +121,7 @@ class WindowTest : public QObject {
     now = Moment(2024, 3, 5, 9, 7);
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs = scripted.get();
-    window = std::make_unique<TFPrincipal>(std::move(scripted), sheet::MemoryServerFactory({','}),
+    window = std::make_unique<TFPrincipal>(std::move(scripted), server.Factory(),
                                            [this] { return now; });
   }
   void cleanup() { window.reset(); }
@@ -282,7 +283,7 @@ class WindowTest : public QObject {
     TempFolder folder;
     TempFolder out;
     WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
-    dialogs->answers.push_back(invoice::BoxAnswer::Yes);
+    dialogs->answers.push_back(app::NoticeButton::Yes);
     RunWith(folder.Path(), out / "a.xlsx");
     QCOMPARE(dialogs->opened, QStringList({Q(out / "a.xlsx")}));
     RunWith(folder.Path() + "/", out / "b.xlsx");
@@ -304,7 +305,7 @@ class WindowTest : public QObject {
     QVERIFY2(dialogs->shown[0].startsWith("error|"), qPrintable(dialogs->shown[0]));
     // The report's own choice, then the offer to save it elsewhere.
     QCOMPARE(dialogs->saveDialogs.size(), std::size_t{2});
-    QVERIFY(!window->Extraction().Report().Attached());
+    QVERIFY(!server.AnyHeld());
     ExpectControls(false);
 
     dialogs->shown.clear();

@@ -191,13 +191,13 @@ TEST_F(RunFixture, FileErrorsStopShowingWhenTheUserAsksAndStillReachTheSummary) 
 
 TEST_F(RunFixture, YesOpensTheSavedReportAndAFailedOpenIsSaid) {
   Add("1.xml", Invoice("1", "1.00"));
-  view.answers.push_back(invoice::BoxAnswer::Yes);
+  view.answers.push_back(app::NoticeButton::Yes);
   Run(out / "r.xlsx");
   EXPECT_EQ(view.opened, std::vector<std::string>{out / "r.xlsx"});
 
   view.messages.clear();
   view.openSucceeds = false;
-  view.answers.push_back(invoice::BoxAnswer::Yes);
+  view.answers.push_back(app::NoticeButton::Yes);
   Run(out / "s.xlsx");
   ASSERT_FALSE(view.messages.empty());
   EXPECT_EQ(view.messages.back().rfind(
@@ -235,12 +235,10 @@ TEST_F(RunFixture, FailedSaveOffersAnotherPlaceAndLeavesNoWorkbookBehind) {
   EXPECT_EQ(sheet.Text(6, 29), "1") << "one run's total, not two";
 }
 
-TEST_F(RunFixture, EachRunStartsANewWorkbookWithTheSameDocumentObject) {
+TEST_F(RunFixture, EachRunStartsANewWorkbook) {
   Add("1.xml", Invoice("7", "1.00"));
   Run(out / "a.xlsx");
-  const xml::XmlDocument* document = run.Processor().Reader().XMLLeitor.get();
   Run(out / "b.xlsx", 1);
-  EXPECT_EQ(run.Processor().Reader().XMLLeitor.get(), document);
   const auto sheet = testsupport::ReadXlsx(out / "b.xlsx");
   EXPECT_EQ(sheet.Text(2, 1), "7");
   EXPECT_EQ(sheet.Text(1, 23), "Valor da NF-e/NFC-e");

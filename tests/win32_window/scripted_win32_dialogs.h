@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "answer_queue.h"
 #include "app/windows/win32_dialogs.h"
+#include "notice_record.h"
 
 // Answers the Windows window's boxes and dialogs from a script and records each of them, in the
 // same words as the Linux window's double.
 class ScriptedWin32Dialogs : public app::Win32Dialogs {
  public:
-  std::vector<std::string> shown;  // "caption|flags|text" for boxes, "message|text", "error|text"
-  std::deque<invoice::BoxAnswer> answers;  // of Yes/No boxes; No when empty
+  std::vector<std::string> shown;         // every notice, as a window shows it (see NoticeRecord)
+  std::deque<app::NoticeButton> answers;  // of Yes/No notices; No when empty
   std::deque<std::optional<std::string>> folders;
   std::deque<std::optional<std::string>> saveFiles;
   std::vector<std::string> folderTitles;
@@ -25,26 +25,12 @@ class ScriptedWin32Dialogs : public app::Win32Dialogs {
   std::vector<HWND> owners;       // the window each box and dialog was modal over
   std::function<void()> onShown;  // called at every box, while it would be on screen
 
-  invoice::BoxAnswer Box(HWND owner, const std::string& text, const std::string& caption,
-                         invoice::BoxKind kind) override {
-    Show(owner, caption + "|" + std::to_string(static_cast<int>(kind)) + "|" + text);
-    if (kind != invoice::BoxKind::QuestionYesNo) {
-      return invoice::BoxAnswer::Ok;
+  app::NoticeReply Notify(HWND owner, const app::Notice& notice) override {
+    if (notice.optOut.empty() && !notice.details.empty()) {
+      summaryDetails.push_back(notice.details);
     }
-    return TakeNext(answers, invoice::BoxAnswer::No);
-  }
-  void ShowMessage(HWND owner, const std::string& text) override { Show(owner, "message|" + text); }
-  bool ShowFileError(HWND owner, const std::string& text) override {
-    Show(owner, "message|" + text);
-    return false;
-  }
-  void ShowSummary(HWND owner, const std::string& caption, const std::string& text,
-                   const std::string& details) override {
-    summaryDetails.push_back(details);
-    Show(owner, "summary|" + caption + "|" + text);
-  }
-  void ShowError(HWND owner, const std::string& message) override {
-    Show(owner, "error|" + message);
+    Show(owner, Recorded(notice, NoticeRecord::AsAWindowShowsIt));
+    return ScriptedReply(notice, answers, false);
   }
   std::optional<std::string> ChooseFolder(HWND owner, const std::string& title,
                                           const std::string& startFolder) override {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/windows/FrmPrincipalWin32.h"
+#include "base/wide_path_windows.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
 #include "scripted_win32_dialogs.h"
 #include "sheet/server/memory_server.h"
-#include "base/wide_path_windows.h"
 #include "window_expectations.h"
 #include "xlsx_cells.h"
 
@@ -268,7 +268,7 @@ TEST_F(Win32WindowTest, YesOpensTheReportWithTheShell) {
   TempFolder folder;
   TempFolder out;
   WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
-  dialogs->answers.push_back(invoice::BoxAnswer::Yes);
+  dialogs->answers.push_back(app::NoticeButton::Yes);
   RunWith(folder.Path(), out / "a.xlsx");
   EXPECT_EQ(dialogs->opened, std::vector<std::string>{out / "a.xlsx"});
   EXPECT_EQ(testsupport::ReadXlsx(out / "a.xlsx").Text(2, 1), "1");
