@@ -31,12 +31,14 @@ std::string Folded(std::string_view name) {
 }
 
 // The UTF-16 code units of a name, or -1 when it holds a byte that begins no well-formed
-// character or a character that XML forbids.
+// character, a character that XML forbids or a control character (tabs and line breaks too,
+// which no worksheet tab shows).
 int StoredLength(std::string_view name) {
   int units = 0;
   for (std::size_t i = 0; i < name.size();) {
     const base::Utf8Character character = base::DecodeUtf8Character(name.substr(i));
-    if (character.length == 0 || !character.xmlAllowed) {
+    if (character.length == 0 || !character.xmlAllowed ||
+        static_cast<unsigned char>(name[i]) < 0x20) {
       return -1;
     }
     units += character.outsideBmp ? 2 : 1;
