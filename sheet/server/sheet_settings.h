@@ -13,8 +13,6 @@ struct CellRange {
   int firstColumn = 1;
   int lastRow = 1;
   int lastColumn = 1;
-
-  friend bool operator==(const CellRange&, const CellRange&) = default;
 };
 
 // What a worksheet keeps besides its cells and column widths, none of it per cell: the rows

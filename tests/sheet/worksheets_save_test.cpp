@@ -72,6 +72,13 @@ void FillItems(Worksheet& sheet) {
   sheet.SetPageSetup({false, 2, 2});
 }
 
+// A worksheet's panes, filter and print settings in one line, for comparing whole.
+std::string SettingsOf(const ReadSheet& sheet) {
+  return "freeze " + sheet.freezePanes + "; filter " + sheet.autoFilter + "; " + sheet.orientation +
+         "; fit " + (sheet.fitToPage ? "on " : "off ") + std::to_string(sheet.fitToWidth) + "x" +
+         std::to_string(sheet.fitToHeight) + "; titles " + sheet.printTitleRows;
+}
+
 const ReadCell& CellOf(const ReadSheet& sheet, int row, int column) {
   static const ReadCell kEmpty;
   const auto found = sheet.cells.find({row, column});
@@ -98,11 +105,7 @@ TEST(WorksheetsSave, EveryWorksheetGoesOutInOrderWithItsOwnSettings) {
   EXPECT_FALSE(sheets[2].active);
 
   const ReadSheet& report = sheets[0];
-  EXPECT_EQ(report.freezePanes, "");
-  EXPECT_EQ(report.autoFilter, "");
-  EXPECT_EQ(report.orientation, "");
-  EXPECT_FALSE(report.fitToPage);
-  EXPECT_EQ(report.printTitleRows, "");
+  EXPECT_EQ(SettingsOf(report), "freeze ; filter ; ; fit off 1x1; titles ");
   for (const auto& [place, cell] : report.cells) {
     EXPECT_FALSE(cell.bold) << place.first << "," << place.second;
     EXPECT_EQ(cell.alignment, "center") << place.first << "," << place.second;
@@ -111,13 +114,7 @@ TEST(WorksheetsSave, EveryWorksheetGoesOutInOrderWithItsOwnSettings) {
   EXPECT_TRUE(CellOf(report, 2, 3).number) << "typed, a CNPJ without a leading zero is a number";
 
   const ReadSheet& summary = sheets[1];
-  EXPECT_EQ(summary.freezePanes, "A2");
-  EXPECT_EQ(summary.autoFilter, "A1:D4");
-  EXPECT_EQ(summary.orientation, "landscape");
-  EXPECT_TRUE(summary.fitToPage);
-  EXPECT_EQ(summary.fitToWidth, 1);
-  EXPECT_EQ(summary.fitToHeight, 0);
-  EXPECT_EQ(summary.printTitleRows, "$1:$1");
+  EXPECT_EQ(SettingsOf(summary), "freeze A2; filter A1:D4; landscape; fit on 1x0; titles $1:$1");
   for (int column = 1; column <= 5; ++column) {
     const ReadCell& header = CellOf(summary, 1, column);
     EXPECT_TRUE(header.bold) << column;
@@ -147,13 +144,7 @@ TEST(WorksheetsSave, EveryWorksheetGoesOutInOrderWithItsOwnSettings) {
   EXPECT_EQ(CellOf(summary, 5, 2).text, kKey);
 
   const ReadSheet& items = sheets[2];
-  EXPECT_EQ(items.freezePanes, "D3");
-  EXPECT_EQ(items.autoFilter, "A2:C6");
-  EXPECT_EQ(items.orientation, "portrait");
-  EXPECT_TRUE(items.fitToPage);
-  EXPECT_EQ(items.fitToWidth, 2);
-  EXPECT_EQ(items.fitToHeight, 0);
-  EXPECT_EQ(items.printTitleRows, "$1:$2");
+  EXPECT_EQ(SettingsOf(items), "freeze D3; filter A2:C6; portrait; fit on 2x0; titles $1:$2");
   EXPECT_FALSE(CellOf(items, 1, 1).bold);
   EXPECT_TRUE(CellOf(items, 2, 1).bold);
   EXPECT_EQ(CellOf(items, 2, 1).alignment, "");

@@ -54,11 +54,13 @@ class FakeWorksheet : public sheet::Worksheet {
     cells[{row, column}] = std::string(text);
   }
 
-  // Recorded as the text the cell shows: two decimals, or the shortest form.
+  // Recorded as the text the cell shows: two decimals for either money format (without a
+  // thousands separator), or the shortest form.
   void SetCellNumber(int row, int column, double value, sheet::NumberFormat format) override {
+    const bool money = format == sheet::NumberFormat::TwoDecimals ||
+                       format == sheet::NumberFormat::ThousandsTwoDecimals;
     char shown[64];
-    std::snprintf(shown, sizeof shown, format == sheet::NumberFormat::TwoDecimals ? "%.2f" : "%g",
-                  value);
+    std::snprintf(shown, sizeof shown, money ? "%.2f" : "%g", value);
     std::string text(shown);
     std::replace(text.begin(), text.end(), '.', separator);
     SetCell(row, column, text);
