@@ -46,10 +46,10 @@ class Worksheet {
   // "dd/mm/yyyy hh:mm:ss" for a date and time.
   virtual std::string CellText(int row, int column) = 0;
   // Rows(row).Font.Bold = bold: every cell of the row shows in bold or not, keeping its number
-  // format and alignment.
+  // format and alignment. Raises for a row outside the sheet.
   virtual void SetRowBold(int row, bool bold) = 0;
-  // Keeps rows 1 to rows and columns 1 to columns in view while the rest scrolls; (0, 0) frees
-  // every pane. Raises for a negative count or one that leaves no cell to scroll.
+  // Keeps the first rows rows and the first columns columns in view while the rest scrolls;
+  // (0, 0) frees every pane. Raises for a negative count or one that leaves no cell to scroll.
   virtual void FreezePanes(int rows, int columns) = 0;
   // AutoFilter over the cells from (firstRow, firstColumn) to (lastRow, lastColumn), whose first
   // row holds the filter buttons; replaces any earlier one. Raises for a range outside the sheet
@@ -69,8 +69,8 @@ class Workbook {
   virtual std::shared_ptr<Worksheet> Worksheets(int index) = 0;
   // Worksheets.Add after the last worksheet, named name; it becomes Worksheets(count + 1) and the
   // first stays active. Raises when the name is empty, longer than 31 characters, holds one of
-  // [ ] : * ? / \ or a character a file cannot hold, starts or ends with an apostrophe, is
-  // "History", or names another worksheet of the workbook, ignoring case.
+  // [ ] : * ? / \, a control character or one a file cannot hold, starts or ends with an
+  // apostrophe, is "History", or names another worksheet of the workbook, ignoring case.
   virtual std::shared_ptr<Worksheet> WorksheetsAdd(std::string_view name) = 0;
   // Stores the workbook at path, every worksheet in order; raises naming the path and the reason
   // when it cannot.
