@@ -7,8 +7,9 @@
 #include <system_error>
 
 #include "base/error.h"
-#include "sheet/sheet_limits.h"
 #include "base/utf8.h"
+#include "sheet/server/date_serial.h"
+#include "sheet/sheet_limits.h"
 
 namespace sheet {
 namespace {
@@ -61,8 +62,8 @@ void CheckTextLength(std::string_view text) {
     return;
   }
   if (StoredLength(text) > static_cast<std::size_t>(kMaxCellTextLength)) {
-    throw base::Error("O texto é maior do que uma célula comporta (" + std::to_string(kMaxCellTextLength) +
-               " caracteres).");
+    throw base::Error("O texto é maior do que uma célula comporta (" +
+                      std::to_string(kMaxCellTextLength) + " caracteres).");
   }
 }
 
@@ -229,9 +230,22 @@ CellValue EnterCellText(std::string_view typed, char decimalSeparator) {
   return {CellKind::Text, 0.0, typed};
 }
 
+CellValue EnterLiteralText(std::string_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  CheckTextLength(text);
+  return {CellKind::QuotedText, 0.0, text};
+}
+
 std::string CellValueText(const CellValue& value, char decimalSeparator) {
   switch (value.kind) {
     case CellKind::Number:
+      if (value.format == NumberFormat::DateTime) {
+        if (const std::optional<DateTime> date = DateTimeOfSerial(value.number)) {
+          return DateTimeText(*date);
+        }
+      }
       return FormatCellNumber(value.number, decimalSeparator);
     case CellKind::Text:
     case CellKind::QuotedText:

@@ -8,8 +8,9 @@
 
 namespace sheet {
 
-// What a cell holds. QuotedText is a text typed behind an apostrophe: the same text to a reader,
-// but marked so that a number-looking code is not flagged as a number stored as text.
+// What a cell holds. QuotedText is a text typed behind an apostrophe or entered as a text by
+// itself: the same text to a reader, but marked so that a number-looking code is not flagged as a
+// number stored as text. A date and time is a Number in the DateTime format.
 enum class CellKind : std::uint8_t { Empty, Number, Text, QuotedText };
 
 // A cell's content: number and format are meaningful for Number, text for Text and QuotedText
@@ -34,6 +35,11 @@ struct CellValue {
 // exceeds a cell's 32,767 characters (UTF-16 code units).
 CellValue EnterCellText(std::string_view typed, char decimalSeparator);
 
+// The value of a cell that is to hold text as a text whatever it looks like: "" leaves the cell
+// empty, anything else is a QuotedText viewing into text (a leading apostrophe stays part of
+// it). Raises Error as EnterCellText does for a text longer than a cell holds.
+CellValue EnterLiteralText(std::string_view text);
+
 // The text as a saved workbook stores it, so that every reader opens the file and shows what was
 // typed: each byte that does not begin a well-formed UTF-8 character, and each character that
 // XML 1.0 forbids (controls other than tab, line feed and carriage return; U+FFFE; U+FFFF),
@@ -43,7 +49,8 @@ CellValue EnterCellText(std::string_view typed, char decimalSeparator);
 std::string_view WorkbookText(std::string_view text, std::string& scratch);
 
 // A cell's value taken as text in the user's number settings: "" for an empty cell, the text
-// itself for a text, FormatCellNumber for a number.
+// itself for a text, DateTimeText for a DateTime number that DateTimeOfSerial reads as a date,
+// FormatCellNumber for any other number.
 std::string CellValueText(const CellValue& value, char decimalSeparator);
 
 // A number as a spreadsheet shows it read as text: the shortest decimal form that reads back as

@@ -10,8 +10,10 @@ namespace {
 constexpr std::uint8_t kKindMask = 0x03;
 constexpr std::uint8_t kInlineText = 0x04;
 constexpr std::uint8_t kArenaSlot = 0x08;
-// A number shown with two decimals.
-constexpr std::uint8_t kTwoDecimals = 0x10;
+// A number's format, NumberFormat's value in two bits.
+constexpr int kFormatShift = 4;
+constexpr std::uint8_t kFormatMask = 0x30;
+static_assert(static_cast<int>(NumberFormat::DateTime) << kFormatShift <= kFormatMask);
 
 // An inline text fills the payload but its last byte, which holds its length.
 constexpr std::size_t kInlineCapacity = 14;
@@ -24,9 +26,7 @@ CellValue CellStore::Read(const Cell& cell) const {
   value.kind = static_cast<CellKind>(cell.tag & kKindMask);
   if (value.kind == CellKind::Number) {
     std::memcpy(&value.number, cell.payload.data(), sizeof value.number);
-    if ((cell.tag & kTwoDecimals) != 0) {
-      value.format = NumberFormat::TwoDecimals;
-    }
+    value.format = static_cast<NumberFormat>((cell.tag & kFormatMask) >> kFormatShift);
   } else if (value.kind != CellKind::Empty) {
     if ((cell.tag & kInlineText) != 0) {
       value.text = {cell.payload.data(), static_cast<std::uint8_t>(cell.payload[kInlineCapacity])};
@@ -51,10 +51,7 @@ void CellStore::Write(Cell& cell, const CellValue& value) {
       return;
     case CellKind::Number:
       std::memcpy(cell.payload.data(), &value.number, sizeof value.number);
-      cell.tag = kind;
-      if (value.format == NumberFormat::TwoDecimals) {
-        cell.tag |= kTwoDecimals;
-      }
+      cell.tag = static_cast<std::uint8_t>(kind | static_cast<int>(value.format) << kFormatShift);
       return;
     case CellKind::Text:
     case CellKind::QuotedText:

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "sheet/server/cell_entry.h"
 #include "sheet/server/cell_store.h"
 #include "sheet/server/column_letters.h"
 #include "sheet/server/column_widths.h"
-#include "base/error.h"
-#include "sheet/sheet_limits.h"
+#include "sheet/server/date_serial.h"
+#include "sheet/server/sheet_name.h"
+#include "sheet/server/sheet_settings.h"
 #include "sheet/server/xlsx_writer.h"
+#include "sheet/sheet_limits.h"
 
 namespace sheet {
 namespace {
@@ -32,20 +35,33 @@ struct ServerState {
 void CheckRow(int row) {
   if (row < 1 || row > kMaxRows) {
     throw base::Error("A linha " + std::to_string(row) + " está fora da planilha (de 1 a " +
-               std::to_string(kMaxRows) + ").");
+                      std::to_string(kMaxRows) + ").");
   }
 }
 
 void CheckColumn(int column) {
   if (column < 1 || column > kMaxColumns) {
     throw base::Error("A coluna " + std::to_string(column) + " está fora da planilha (de 1 a " +
-               std::to_string(kMaxColumns) + ").");
+                      std::to_string(kMaxColumns) + ").");
+  }
+}
+
+// The printer setting that takes a page count holds at most this many.
+constexpr int kMaxPrintPages = 32767;
+
+void CheckCount(int count, int most, const std::string& what) {
+  if (count < 0 || count > most) {
+    throw base::Error("Quantidade de " + what + " inválida: use de 0 a " + std::to_string(most) +
+                      ".");
   }
 }
 
 class MemoryWorksheet final : public Worksheet {
  public:
-  explicit MemoryWorksheet(std::shared_ptr<const ServerState> state) : state_(std::move(state)) {}
+  MemoryWorksheet(std::shared_ptr<const ServerState> state, std::string name)
+      : state_(std::move(state)), name_(std::move(name)) {}
+
+  const std::string& Name() const { return name_; }
 
   // An empty sheet's used range is its first cell, one column wide.
   std::optional<int> UsedRangeColumnCount() override {
@@ -70,7 +86,8 @@ class MemoryWorksheet final : public Worksheet {
     state_->CheckRunning();
     const std::optional<int> column = ColumnNumberFromLetters(letters);
     if (!column) {
-      throw base::Error("A coluna \"" + std::string(letters) + "\" não existe: use as letras de A a XFD.");
+      throw base::Error("A coluna \"" + std::string(letters) +
+                        "\" não existe: use as letras de A a XFD.");
     }
     SetColumnWidth(*column, width);
   }
@@ -97,6 +114,25 @@ class MemoryWorksheet final : public Worksheet {
     cells_.Set(row, column, {CellKind::Number, value, {}, format});
   }
 
+  void SetCellText(int row, int column, std::string_view text) override {
+    state_->CheckRunning();
+    CheckRow(row);
+    CheckColumn(column);
+    cells_.Set(row, column, EnterLiteralText(text));
+  }
+
+  void SetCellDateTime(int row, int column, const DateTime& value) override {
+    state_->CheckRunning();
+    CheckRow(row);
+    CheckColumn(column);
+    const std::optional<double> serial = DateSerial(value);
+    if (!serial) {
+      throw base::Error("Data e hora inválidas: " + DateTimeText(value) +
+                        " (os anos vão de 1900 a 9999).");
+    }
+    cells_.Set(row, column, {CellKind::Number, *serial, {}, NumberFormat::DateTime});
+  }
+
   std::string CellText(int row, int column) override {
     state_->CheckRunning();
     CheckRow(row);
@@ -104,20 +140,62 @@ class MemoryWorksheet final : public Worksheet {
     return CellValueText(cells_.Get(row, column), state_->settings.decimalSeparator);
   }
 
-  void Save(const std::string& path) const {
-    SaveXlsx({cells_, widths_, alignment_ == kCentred}, path);
+  void SetRowBold(int row, bool bold) override {
+    state_->CheckRunning();
+    CheckRow(row);
+    if (bold) {
+      settings_.boldRows.insert(row);
+    } else {
+      settings_.boldRows.erase(row);
+    }
+  }
+
+  void FreezePanes(int rows, int columns) override {
+    state_->CheckRunning();
+    CheckCount(rows, kMaxRows - 1, "linhas congeladas");
+    CheckCount(columns, kMaxColumns - 1, "colunas congeladas");
+    settings_.frozenRows = rows;
+    settings_.frozenColumns = columns;
+  }
+
+  void SetAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn) override {
+    state_->CheckRunning();
+    for (int row : {firstRow, lastRow}) {
+      CheckRow(row);
+    }
+    for (int column : {firstColumn, lastColumn}) {
+      CheckColumn(column);
+    }
+    if (lastRow < firstRow || lastColumn < firstColumn) {
+      throw base::Error("O intervalo do filtro termina antes de começar.");
+    }
+    settings_.autoFilter = CellRange{firstRow, firstColumn, lastRow, lastColumn};
+  }
+
+  void SetPageSetup(const PageSetup& setup) override {
+    state_->CheckRunning();
+    CheckCount(setup.fitToPagesWide, kMaxPrintPages, "páginas na largura");
+    CheckCount(setup.titleRows, kMaxRows, "linhas de título");
+    settings_.page = setup;
+  }
+
+  WorksheetContents Contents() const {
+    return {name_, cells_, widths_, alignment_ == kCentred, settings_};
   }
 
   // Drops the content once the server is closed: nothing can reach it any more.
   void Release() {
     cells_.Clear();
     widths_.Clear();
+    settings_ = {};
   }
 
  private:
   std::shared_ptr<const ServerState> state_;
+  std::string name_;
   CellStore cells_;
   ColumnWidths widths_;
+  SheetSettings settings_;
   // HorizontalAlignment as last set; only kCentred changes the saved file, other values are kept
   // but save as the default.
   int alignment_ = 0;
@@ -125,27 +203,47 @@ class MemoryWorksheet final : public Worksheet {
 
 class MemoryWorkbook final : public Workbook {
  public:
-  explicit MemoryWorkbook(std::shared_ptr<const ServerState> state)
-      : state_(state), worksheet_(std::make_shared<MemoryWorksheet>(std::move(state))) {}
+  explicit MemoryWorkbook(std::shared_ptr<const ServerState> state) : state_(std::move(state)) {
+    worksheets_.push_back(std::make_shared<MemoryWorksheet>(state_, "Planilha1"));
+  }
 
   std::shared_ptr<Worksheet> Worksheets(int index) override {
     state_->CheckRunning();
-    if (index != 1) {
+    if (index < 1 || static_cast<std::size_t>(index) > worksheets_.size()) {
       throw base::Error("A pasta de trabalho não tem a planilha " + std::to_string(index) + ".");
     }
-    return worksheet_;
+    return worksheets_[static_cast<std::size_t>(index - 1)];
+  }
+
+  std::shared_ptr<Worksheet> WorksheetsAdd(std::string_view name) override {
+    state_->CheckRunning();
+    std::vector<std::string> names;
+    for (const auto& worksheet : worksheets_) {
+      names.push_back(worksheet->Name());
+    }
+    CheckNewSheetName(name, names);
+    worksheets_.push_back(std::make_shared<MemoryWorksheet>(state_, std::string(name)));
+    return worksheets_.back();
   }
 
   void SaveAs(const std::string& path) override {
     state_->CheckRunning();
-    worksheet_->Save(path);
+    std::vector<WorksheetContents> contents;
+    for (const auto& worksheet : worksheets_) {
+      contents.push_back(worksheet->Contents());
+    }
+    SaveXlsx(contents, path);
   }
 
-  void Release() { worksheet_->Release(); }
+  void Release() {
+    for (const auto& worksheet : worksheets_) {
+      worksheet->Release();
+    }
+  }
 
  private:
   std::shared_ptr<const ServerState> state_;
-  std::shared_ptr<MemoryWorksheet> worksheet_;
+  std::vector<std::shared_ptr<MemoryWorksheet>> worksheets_;
 };
 
 class MemoryApplication final : public Application {

@@ -2,22 +2,21 @@
 
 #include <xlsxwriter.h>
 
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <vector>
 
 #include "base/path_names.h"
+#include "sheet/save_errors.h"
 #include "sheet/server/cell_entry.h"
 #include "sheet/server/column_letters.h"
 #include "sheet/server/library_scope.h"
 #include "sheet/server/replacement_file.h"
-#include "sheet/save_errors.h"
 #include "sheet/sheet_limits.h"
 
 namespace sheet {
 namespace {
-
-constexpr const char* kSheetName = "Planilha1";
 
 // Owns the library's workbook until it is closed; dropped unclosed, it is freed unwritten.
 struct WorkbookDeleter {
@@ -58,6 +57,13 @@ std::string LibraryReason(lxw_error error, int errorNumber) {
     reason += ": " + SystemReason(errorNumber);
   }
   return reason;
+}
+
+// Raises the save's failure for a library call that did not succeed.
+void CheckLibraryCall(lxw_error error, const std::string& path) {
+  if (error != LXW_NO_ERROR) {
+    throw SaveFailure(path, LibraryReason(error, errno));
+  }
 }
 
 // The library widens a sheet's recorded dimension to every column that gets a width or a style,
@@ -126,73 +132,123 @@ class QuotedTextRanges {
   std::string ranges_;
 };
 
-// A zip entry above 4 GiB needs the ZIP64 extensions, which some readers warn about, so they are
-// used only when the sheet's XML might reach that size: a generous bound per cell plus the
-// texts, which escaping may multiply.
-bool MayNeedZip64(const CellStore& cells) {
+// A zip entry above 4 GiB, or an archive whose entries start beyond 4 GiB, needs the ZIP64
+// extensions, which some readers warn about, so they are used only when the sheets' XML might
+// reach that size: a generous bound per cell plus the texts, which escaping may multiply.
+bool MayNeedZip64(const std::vector<WorksheetContents>& sheets) {
   constexpr std::uint64_t kBytesPerCell = 160;
   constexpr std::uint64_t kEscapeFactor = 6;
   constexpr std::uint64_t kLimit = std::uint64_t{3} << 30;
-  std::uint64_t estimate = kEscapeFactor * cells.TextBytesHeld();
-  for (int row = 1; row <= cells.RowCount(); ++row) {
-    estimate += kBytesPerCell * static_cast<std::uint64_t>(cells.RowWidth(row));
+  std::uint64_t estimate = 0;
+  for (const WorksheetContents& sheet : sheets) {
+    const CellStore& cells = sheet.cells;
+    estimate += kEscapeFactor * cells.TextBytesHeld();
+    for (int row = 1; row <= cells.RowCount(); ++row) {
+      estimate += kBytesPerCell * static_cast<std::uint64_t>(cells.RowWidth(row));
+    }
   }
   return estimate > kLimit;
 }
+
+// The library's formats for cells and columns, by number format, boldness and alignment, each
+// made on first use: the file holds the styles its cells use and no other.
+class CellFormats {
+ public:
+  CellFormats(lxw_workbook* workbook, const std::string& path) : workbook_(workbook), path_(path) {}
+
+  // nullptr for a General, regular, uncentred cell, which needs no format.
+  lxw_format* For(NumberFormat number, bool bold, bool centred) {
+    if (number == NumberFormat::General && !bold && !centred) {
+      return nullptr;
+    }
+    lxw_format*& format =
+        made_[static_cast<std::size_t>(number) * 4 + (bold ? 2 : 0) + (centred ? 1 : 0)];
+    if (format == nullptr) {
+      format = Make(number, bold, centred);
+    }
+    return format;
+  }
+
+ private:
+  lxw_format* Make(NumberFormat number, bool bold, bool centred) const {
+    errno = 0;
+    lxw_format* format = workbook_add_format(workbook_);
+    if (format == nullptr) {
+      throw SaveFailure(path_, LibraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED, errno));
+    }
+    switch (number) {
+      case NumberFormat::General:
+        break;
+      case NumberFormat::TwoDecimals:
+        format_set_num_format(format, "0.00");
+        break;
+      case NumberFormat::ThousandsTwoDecimals:
+        format_set_num_format(format, "#,##0.00");
+        break;
+      case NumberFormat::DateTime:
+        format_set_num_format(format, "dd/mm/yyyy hh:mm");
+        break;
+    }
+    if (bold) {
+      format_set_bold(format);
+    }
+    if (centred) {
+      format_set_align(format, LXW_ALIGN_CENTER);
+    }
+    return format;
+  }
+
+  lxw_workbook* workbook_;
+  const std::string& path_;
+  std::array<lxw_format*, 16> made_{};
+};
 
 class SheetWriter {
  public:
   SheetWriter(const WorksheetContents& sheet, const std::string& path)
       : sheet_(sheet), path_(path) {}
 
-  void Write(const std::string& writePath, const std::string& folder) {
-    std::string scratchFolder = folder;
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = scratchFolder.data();
-    options.use_zip64 = MayNeedZip64(sheet_.cells) ? LXW_TRUE : LXW_FALSE;
+  // Adds the worksheet after those already in workbook and writes it out.
+  void Write(lxw_workbook* workbook, CellFormats& formats) {
+    const std::string name(sheet_.name);
     errno = 0;
-    WorkbookHandle workbook(workbook_new_opt(writePath.c_str(), &options));
-    if (!workbook) {
-      throw SaveFailure(path_, LibraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED, errno));
-    }
-    errno = 0;
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook.get(), kSheetName);
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
     if (worksheet == nullptr) {
       throw SaveFailure(path_, LibraryReason(LXW_ERROR_CREATING_TMPFILE, errno));
     }
-    SetProperties(workbook.get());
-    lxw_format* format = nullptr;
-    if (sheet_.centred) {
-      format = workbook_add_format(workbook.get());
-      format_set_align(format, LXW_ALIGN_CENTER);
-    }
-    lxw_format* twoDecimals = workbook_add_format(workbook.get());
-    format_set_num_format(twoDecimals, "0.00");
-    if (sheet_.centred) {
-      format_set_align(twoDecimals, LXW_ALIGN_CENTER);
-    }
-    SetColumns(worksheet, format);
-    WriteCells(worksheet, format, twoDecimals);
-    errno = 0;
-    const lxw_error closed = workbook_close(workbook.release());
-    Check(closed);
+    SetColumns(worksheet, formats.For(NumberFormat::General, false, sheet_.centred));
+    // Before the cells: in constant-memory mode the autofilter refuses rows already written.
+    SetViewAndPrinting(worksheet);
+    WriteCells(worksheet, formats);
   }
 
  private:
-  void Check(lxw_error error) const {
-    if (error != LXW_NO_ERROR) {
-      throw SaveFailure(path_, LibraryReason(error, errno));
-    }
-  }
+  void Check(lxw_error error) const { CheckLibraryCall(error, path_); }
 
-  void SetProperties(lxw_workbook* workbook) const {
-    // A file name is any bytes to the system, but the title must be text the file can hold.
-    std::string scratch;
-    std::string title(WorkbookText(base::StemOf(path_), scratch));
-    lxw_doc_properties properties{};
-    properties.title = title.data();
-    Check(workbook_set_properties(workbook, &properties));
+  // The panes, the autofilter and the print settings that differ from a new worksheet's.
+  void SetViewAndPrinting(lxw_worksheet* worksheet) const {
+    const SheetSettings& settings = sheet_.settings;
+    if (settings.frozenRows > 0 || settings.frozenColumns > 0) {
+      worksheet_freeze_panes(worksheet, static_cast<lxw_row_t>(settings.frozenRows),
+                             static_cast<lxw_col_t>(settings.frozenColumns));
+    }
+    if (settings.autoFilter) {
+      const CellRange& range = *settings.autoFilter;
+      Check(worksheet_autofilter(worksheet, static_cast<lxw_row_t>(range.firstRow - 1),
+                                 static_cast<lxw_col_t>(range.firstColumn - 1),
+                                 static_cast<lxw_row_t>(range.lastRow - 1),
+                                 static_cast<lxw_col_t>(range.lastColumn - 1)));
+    }
+    const PageSetup& page = settings.page;
+    if (page.landscape) {
+      worksheet_set_landscape(worksheet);
+    }
+    if (page.fitToPagesWide > 0) {
+      worksheet_fit_to_pages(worksheet, static_cast<std::uint16_t>(page.fitToPagesWide), 0);
+    }
+    if (page.titleRows > 0) {
+      Check(worksheet_repeat_rows(worksheet, 0, static_cast<lxw_row_t>(page.titleRows - 1)));
+    }
   }
 
   // Columns with the same width and style form one range; ranges must not overlap. A centred
@@ -223,7 +279,7 @@ class SheetWriter {
   }
 
   // Rows go out in ascending order, as the constant-memory mode requires.
-  void WriteCells(lxw_worksheet* worksheet, lxw_format* format, lxw_format* twoDecimals) const {
+  void WriteCells(lxw_worksheet* worksheet, CellFormats& formats) const {
     const CellStore& cells = sheet_.cells;
     QuotedTextRanges quoted;
     std::string text;
@@ -231,6 +287,8 @@ class SheetWriter {
     for (int row = 1; row <= cells.RowCount(); ++row) {
       const auto sheetRow = static_cast<lxw_row_t>(row - 1);
       const int width = cells.RowWidth(row);
+      const bool bold = sheet_.settings.boldRows.contains(row);
+      lxw_format* format = formats.For(NumberFormat::General, bold, sheet_.centred);
       for (int column = 1; column <= width; ++column) {
         const CellValue value = cells.Get(row, column);
         const auto sheetColumn = static_cast<lxw_col_t>(column - 1);
@@ -238,9 +296,8 @@ class SheetWriter {
           case CellKind::Empty:
             break;
           case CellKind::Number:
-            Check(worksheet_write_number(
-                worksheet, sheetRow, sheetColumn, value.number,
-                value.format == NumberFormat::TwoDecimals ? twoDecimals : format));
+            Check(worksheet_write_number(worksheet, sheetRow, sheetColumn, value.number,
+                                         formats.For(value.format, bold, sheet_.centred)));
             break;
           case CellKind::QuotedText:
             quoted.Add(row, column);
@@ -264,13 +321,53 @@ class SheetWriter {
   const std::string& path_;
 };
 
+class WorkbookWriter {
+ public:
+  WorkbookWriter(const std::vector<WorksheetContents>& sheets, const std::string& path)
+      : sheets_(sheets), path_(path) {}
+
+  void Write(const std::string& writePath, const std::string& folder) {
+    std::string scratchFolder = folder;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = scratchFolder.data();
+    options.use_zip64 = MayNeedZip64(sheets_) ? LXW_TRUE : LXW_FALSE;
+    errno = 0;
+    WorkbookHandle workbook(workbook_new_opt(writePath.c_str(), &options));
+    if (!workbook) {
+      throw SaveFailure(path_, LibraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED, errno));
+    }
+    CellFormats formats(workbook.get(), path_);
+    for (const WorksheetContents& sheet : sheets_) {
+      SheetWriter(sheet, path_).Write(workbook.get(), formats);
+    }
+    SetProperties(workbook.get());
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook.release());
+    CheckLibraryCall(closed, path_);
+  }
+
+ private:
+  void SetProperties(lxw_workbook* workbook) const {
+    // A file name is any bytes to the system, but the title must be text the file can hold.
+    std::string scratch;
+    std::string title(WorkbookText(base::StemOf(path_), scratch));
+    lxw_doc_properties properties{};
+    properties.title = title.data();
+    CheckLibraryCall(workbook_set_properties(workbook, &properties), path_);
+  }
+
+  const std::vector<WorksheetContents>& sheets_;
+  const std::string& path_;
+};
+
 }  // namespace
 
-void SaveXlsx(const WorksheetContents& sheet, const std::string& path) {
+void SaveXlsx(const std::vector<WorksheetContents>& sheets, const std::string& path) {
   ReplacementFile file(path);
   {
     const LibraryScope scope(path);
-    SheetWriter(sheet, path).Write(file.WritePath(), file.Folder());
+    WorkbookWriter(sheets, path).Write(file.WritePath(), file.Folder());
   }
   file.Commit();
 }

@@ -102,14 +102,31 @@ class RefusingWorksheet : public sheet::Worksheet {
     inner_->SetCell(row, column, text);
   }
   void SetCellNumber(int row, int column, double value, sheet::NumberFormat format) override {
+    Refuse(row, column);
+    inner_->SetCellNumber(row, column, value, format);
+  }
+  void SetCellText(int row, int column, std::string_view text) override {
+    Refuse(row, column);
+    inner_->SetCellText(row, column, text);
+  }
+  void SetCellDateTime(int row, int column, const sheet::DateTime& value) override {
+    Refuse(row, column);
+    inner_->SetCellDateTime(row, column, value);
+  }
+  std::string CellText(int row, int column) override { return inner_->CellText(row, column); }
+  void SetRowBold(int row, bool bold) override { inner_->SetRowBold(row, bold); }
+  void FreezePanes(int rows, int columns) override { inner_->FreezePanes(rows, columns); }
+  void SetAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn) override {
+    inner_->SetAutoFilter(firstRow, firstColumn, lastRow, lastColumn);
+  }
+  void SetPageSetup(const sheet::PageSetup& setup) override { inner_->SetPageSetup(setup); }
+
+ private:
+  void Refuse(int row, int column) const {
     if (row > 1 && column == refusedColumn) {
       throw base::Error("célula recusada");
     }
-    inner_->SetCellNumber(row, column, value, format);
   }
-  std::string CellText(int row, int column) override { return inner_->CellText(row, column); }
-
- private:
   std::shared_ptr<sheet::Worksheet> inner_;
 };
 
@@ -135,6 +152,9 @@ class RefusingApplication : public sheet::Application {
           worksheet(std::make_shared<RefusingWorksheet>(inner->Worksheets(1))) {}
     std::shared_ptr<sheet::Worksheet> Worksheets(int index) override {
       return index == 1 ? worksheet : inner->Worksheets(index);
+    }
+    std::shared_ptr<sheet::Worksheet> WorksheetsAdd(std::string_view name) override {
+      return inner->WorksheetsAdd(name);
     }
     void SaveAs(const std::string& path) override { inner->SaveAs(path); }
     std::shared_ptr<sheet::Workbook> inner;

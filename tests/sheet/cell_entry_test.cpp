@@ -142,6 +142,33 @@ TEST(CellEntry, NumbersOfFifteenDigitsKeepEveryDigit) {
   }
 }
 
+TEST(CellEntry, LiteralTextStaysTheTextItselfWhateverItLooksLike) {
+  const std::string identifiers[] = {
+      kAccessKey, "00123456000190", "12345678000190", "0012", "1234,56", "1234.56", "-0",
+      "1e5",      "'apóstrofo",     "05/03/2024",     " 15 ", "15"};
+  for (const std::string& text : identifiers) {
+    const CellValue value = EnterLiteralText(text);
+    EXPECT_EQ(KindName(value.kind), "quoted text") << text;
+    EXPECT_EQ(CellValueText(value, ','), text);
+  }
+  EXPECT_EQ(KindName(EnterLiteralText("").kind), "empty");
+  EXPECT_NO_THROW(EnterLiteralText(std::string(32767, 'a')));
+  EXPECT_THROW(EnterLiteralText(std::string(32768, 'a')), base::Error);
+}
+
+TEST(CellEntry, DateTimeNumbersReadBackAsTheirDateAndTime) {
+  const auto dateTime = [](double serial) {
+    return CellValueText({CellKind::Number, serial, {}, NumberFormat::DateTime}, ',');
+  };
+  EXPECT_EQ(dateTime(45356 + (9 * 3600 + 7 * 60 + 5) / 86400.0), "05/03/2024 09:07:05");
+  EXPECT_EQ(dateTime(1), "01/01/1900 00:00:00");
+  // Serials that no date stands for read back as the numbers they are.
+  EXPECT_EQ(dateTime(0.5), "0,5");
+  EXPECT_EQ(dateTime(-3), "-3");
+  EXPECT_EQ(dateTime(2958466), "2958466");
+  EXPECT_EQ(CellValueText({CellKind::Number, 45356.5, {}, NumberFormat::General}, ','), "45356,5");
+}
+
 TEST(CellEntry, RefusesTextsLongerThanACellHolds) {
   EXPECT_NO_THROW(EnterCellText(std::string(32767, 'a'), ','));
   EXPECT_NO_THROW(EnterCellText("'" + std::string(32767, 'a'), ','));

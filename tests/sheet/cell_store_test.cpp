@@ -39,6 +39,25 @@ TEST(CellStore, KeepsEachKindOfValueAtItsPlace) {
   EXPECT_EQ(cells.RowCount(), 1048576);
 }
 
+TEST(CellStore, KeepsEachNumbersFormat) {
+  CellStore cells;
+  const NumberFormat formats[] = {NumberFormat::General, NumberFormat::TwoDecimals,
+                                  NumberFormat::ThousandsTwoDecimals, NumberFormat::DateTime};
+  for (int column = 1; column <= 4; ++column) {
+    cells.Set(1, column, {CellKind::Number, 45356.5, {}, formats[column - 1]});
+  }
+  for (int column = 1; column <= 4; ++column) {
+    EXPECT_EQ(cells.Get(1, column).format, formats[column - 1]) << column;
+    EXPECT_EQ(cells.Get(1, column).number, 45356.5) << column;
+  }
+  // The same number in another format is a change; a text after it has no format.
+  cells.Set(1, 4, {CellKind::Number, 45356.5, {}, NumberFormat::General});
+  EXPECT_EQ(cells.Get(1, 4).format, NumberFormat::General);
+  cells.Set(1, 2, Text("x"));
+  EXPECT_EQ(cells.Get(1, 2).format, NumberFormat::General);
+  EXPECT_EQ(cells.Get(1, 2).text, "x");
+}
+
 TEST(CellStore, RewritingCellsDoesNotGrowTheTextStorage) {
   CellStore cells;
   const std::string header[] = {"Numero da NF-e/NFC-e", "Nome Empresa", "Data da Emissão",

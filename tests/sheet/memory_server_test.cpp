@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "invoice_fixture.h"
 #include "base/error.h"
+#include "invoice_fixture.h"
 
 namespace sheet {
 namespace {
@@ -38,6 +38,135 @@ TEST(MemoryServer, HandsOutTheWorkbookAndItsOneWorksheet) {
   EXPECT_NE(other.app, server.app);
   other.sheet->SetCell(1, 1, "x");
   EXPECT_EQ(server.sheet->CellText(1, 1), "");
+}
+
+// The message of the error that operation raises; "" when it raises none.
+std::string ErrorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const base::Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(MemoryServer, AddsWorksheetsAfterTheLastOne) {
+  Server server;
+  std::shared_ptr<Worksheet> summary = server.workbook->WorksheetsAdd("Resumo");
+  std::shared_ptr<Worksheet> items = server.workbook->WorksheetsAdd("Itens");
+  EXPECT_EQ(server.workbook->Worksheets(1), server.sheet);
+  EXPECT_EQ(server.workbook->Worksheets(2), summary);
+  EXPECT_EQ(server.workbook->Worksheets(3), items);
+  EXPECT_THROW(server.workbook->Worksheets(4), base::Error);
+
+  EXPECT_EQ(ErrorOf([&] { server.workbook->WorksheetsAdd("planilha1"); }),
+            "Já existe uma planilha chamada \"Planilha1\".");
+  EXPECT_EQ(ErrorOf([&] { server.workbook->WorksheetsAdd("RESUMO"); }),
+            "Já existe uma planilha chamada \"Resumo\".");
+  EXPECT_NE(ErrorOf([&] { server.workbook->WorksheetsAdd("a/b"); }), "");
+  EXPECT_THROW(server.workbook->Worksheets(4), base::Error) << "a refused name adds nothing";
+
+  // Each worksheet has cells of its own, and each workbook its own names.
+  summary->SetCell(1, 1, "total");
+  EXPECT_EQ(server.sheet->CellText(1, 1), "");
+  EXPECT_EQ(summary->CellText(1, 1), "total");
+  EXPECT_NO_THROW(server.app->WorkbooksAdd()->WorksheetsAdd("Resumo"));
+}
+
+TEST(MemoryServer, TextCellsKeepWhatTypingWouldTurnIntoNumbers) {
+  Server server;
+  Worksheet& sheet = *server.sheet;
+  const std::string texts[] = {"1,50",
+                               "-0",
+                               "0,0",
+                               "12345678000190",
+                               "00123456000190",
+                               "35200714200166000187550010000000071234567890",
+                               "'15"};
+  int row = 1;
+  for (const std::string& text : texts) {
+    sheet.SetCellText(row, 1, text);
+    sheet.SetCell(row, 2, text);
+    EXPECT_EQ(sheet.CellText(row, 1), text);
+    ++row;
+  }
+  // Typed, the first three became numbers and the apostrophe left.
+  EXPECT_EQ(sheet.CellText(1, 2), "1,5");
+  EXPECT_EQ(sheet.CellText(2, 2), "0");
+  EXPECT_EQ(sheet.CellText(3, 2), "0");
+  EXPECT_EQ(sheet.CellText(7, 2), "15");
+
+  sheet.SetCellText(1, 1, "");
+  EXPECT_EQ(sheet.CellText(1, 1), "");
+  EXPECT_EQ(sheet.UsedRangeColumnCount(), 2);
+  EXPECT_THROW(sheet.SetCellText(1, 1, std::string(32768, 'a')), base::Error);
+  EXPECT_THROW(sheet.SetCellText(0, 1, "x"), base::Error);
+}
+
+TEST(MemoryServer, DateTimeCellsReadBackAsWrittenAndRefuseDatesThatDoNotExist) {
+  Server server;
+  Worksheet& sheet = *server.sheet;
+  sheet.SetCellDateTime(2, 5, {2024, 3, 5, 9, 7, 0});
+  sheet.SetCellDateTime(3, 5, {9999, 12, 31, 23, 59, 59});
+  EXPECT_EQ(sheet.CellText(2, 5), "05/03/2024 09:07:00");
+  EXPECT_EQ(sheet.CellText(3, 5), "31/12/9999 23:59:59");
+
+  EXPECT_EQ(ErrorOf([&] {
+              sheet.SetCellDateTime(2, 5, {2023, 2, 29, 10, 0, 0});
+            }),
+            "Data e hora inválidas: 29/02/2023 10:00:00 (os anos vão de 1900 a 9999).");
+  EXPECT_THROW(sheet.SetCellDateTime(2, 5, {1899, 12, 31, 0, 0, 0}), base::Error);
+  EXPECT_THROW(sheet.SetCellDateTime(2, 5, {2024, 3, 5, 24, 0, 0}), base::Error);
+  EXPECT_THROW(sheet.SetCellDateTime(2, 0, {2024, 3, 5, 0, 0, 0}), base::Error);
+  EXPECT_EQ(sheet.CellText(2, 5), "05/03/2024 09:07:00") << "a refused value changes nothing";
+}
+
+TEST(MemoryServer, RowPaneFilterAndPrintSettingsStayInsideTheSheet) {
+  Server server;
+  Worksheet& sheet = *server.sheet;
+  EXPECT_NO_THROW(sheet.SetRowBold(1, true));
+  EXPECT_NO_THROW(sheet.SetRowBold(1048576, false));
+  EXPECT_NO_THROW(sheet.FreezePanes(1048575, 16383));
+  EXPECT_NO_THROW(sheet.FreezePanes(0, 0));
+  EXPECT_NO_THROW(sheet.SetAutoFilter(1, 1, 1, 1));
+  EXPECT_NO_THROW(sheet.SetAutoFilter(1, 1, 1048576, 16384));
+  EXPECT_NO_THROW(sheet.SetPageSetup({true, 32767, 1048576}));
+
+  const std::vector<std::pair<const char*, std::function<void()>>> refused = {
+      {"bold row 0", [&] { sheet.SetRowBold(0, true); }},
+      {"bold row 1048577", [&] { sheet.SetRowBold(1048577, true); }},
+      {"negative frozen rows", [&] { sheet.FreezePanes(-1, 0); }},
+      {"negative frozen columns", [&] { sheet.FreezePanes(0, -1); }},
+      {"every row frozen", [&] { sheet.FreezePanes(1048576, 0); }},
+      {"every column frozen", [&] { sheet.FreezePanes(0, 16384); }},
+      {"filter from row 0", [&] { sheet.SetAutoFilter(0, 1, 5, 5); }},
+      {"filter past the last column", [&] { sheet.SetAutoFilter(1, 1, 5, 16385); }},
+      {"filter rows reversed", [&] { sheet.SetAutoFilter(5, 1, 4, 5); }},
+      {"filter columns reversed", [&] { sheet.SetAutoFilter(1, 5, 5, 4); }},
+      {"negative pages",
+       [&] {
+         sheet.SetPageSetup({false, -1, 0});
+       }},
+      {"too many pages",
+       [&] {
+         sheet.SetPageSetup({false, 32768, 0});
+       }},
+      {"negative title rows",
+       [&] {
+         sheet.SetPageSetup({false, 0, -1});
+       }},
+      {"more title rows than rows",
+       [&] {
+         sheet.SetPageSetup({false, 0, 1048577});
+       }},
+  };
+  for (const auto& [name, operation] : refused) {
+    EXPECT_NE(ErrorOf(operation), "") << name;
+  }
+  EXPECT_EQ(ErrorOf([&] { sheet.FreezePanes(-1, 0); }),
+            "Quantidade de linhas congeladas inválida: use de 0 a 1048575.");
+  EXPECT_EQ(ErrorOf([&] { sheet.SetAutoFilter(5, 1, 4, 5); }),
+            "O intervalo do filtro termina antes de começar.");
 }
 
 TEST(MemoryServer, ReadsCellsBackInTheUsersSeparator) {
@@ -144,6 +273,17 @@ TEST(MemoryServer, AfterQuitEveryOperationRaises) {
       {"HorizontalAlignment", [&] { server.sheet->SetCellsHorizontalAlignment(3); }},
       {"set Cells", [&] { server.sheet->SetCell(2, 1, "16"); }},
       {"get Cells", [&] { server.sheet->CellText(2, 1); }},
+      {"WorksheetsAdd", [&] { server.workbook->WorksheetsAdd("Resumo"); }},
+      {"set Cells as text", [&] { server.sheet->SetCellText(2, 1, "16"); }},
+      {"set Cells as a number", [&] { server.sheet->SetCellNumber(2, 1, 16, {}); }},
+      {"set Cells as a date",
+       [&] {
+         server.sheet->SetCellDateTime(2, 1, {2024, 3, 5});
+       }},
+      {"Font.Bold", [&] { server.sheet->SetRowBold(1, true); }},
+      {"FreezePanes", [&] { server.sheet->FreezePanes(1, 0); }},
+      {"AutoFilter", [&] { server.sheet->SetAutoFilter(1, 1, 2, 2); }},
+      {"PageSetup", [&] { server.sheet->SetPageSetup({}); }},
   };
   for (const auto& [name, operation] : operations) {
     try {

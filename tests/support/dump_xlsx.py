@@ -1,9 +1,54 @@
-"""Prints every non-empty cell of the first worksheet of an .xlsx, one line each:
-row, column, type (n number, s text), value; tab-separated. Exits 1 when the file does not open.
-Used by the tests to read reports back with a reader independent of the one that wrote them."""
+"""Prints every worksheet of an .xlsx, in order, tab-separated, one line each for:
+  #sheet NAME; #active 1 or 0; #freeze the first scrolling cell ("" when nothing is frozen);
+  #filter the autofilter's range (""); #print orientation ("" when unnamed), fitToPage (1 or 0),
+  fitToWidth and fitToHeight (the format's default 1 when absent), the title rows ("$1:$1", "");
+and then every non-empty cell of that worksheet: row, column, type (n number, d date and time,
+s text), number format, bold (1 or 0), horizontal alignment ("" when none), value (a date and
+time as YYYY-MM-DDTHH:MM:SS).
+Tabs, line feeds and backslashes in names and values are escaped. Exits 1 when the file does not
+open. Used by the tests to read reports back with a reader independent of the one that wrote them.
+"""
+import datetime
 import sys
 
 import openpyxl
+
+
+def escaped(text):
+    return str(text).replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+def or_empty(value):
+    return "" if value is None else str(value)
+
+
+def or_one(value):
+    return "1" if value is None else str(value)
+
+
+def print_sheet(sheet, active):
+    print(f"#sheet\t{escaped(sheet.title)}")
+    print(f"#active\t{1 if active else 0}")
+    print(f"#freeze\t{or_empty(sheet.freeze_panes)}")
+    print(f"#filter\t{or_empty(sheet.auto_filter.ref)}")
+    setup = sheet.page_setup
+    fit = sheet.sheet_properties.pageSetUpPr
+    fit_to_page = 1 if fit is not None and fit.fitToPage else 0
+    print(f"#print\t{or_empty(setup.orientation)}\t{fit_to_page}\t{or_one(setup.fitToWidth)}\t"
+          f"{or_one(setup.fitToHeight)}\t{or_empty(sheet.print_title_rows)}")
+    for row in sheet.iter_rows():
+        for cell in row:
+            if cell.value is None:
+                continue
+            if isinstance(cell.value, (datetime.datetime, datetime.date, datetime.time)):
+                kind, value = "d", cell.value.isoformat()
+            elif isinstance(cell.value, (int, float)):
+                kind, value = "n", repr(float(cell.value))
+            else:
+                kind, value = "s", str(cell.value)
+            bold = 1 if cell.font.b else 0
+            print(f"{cell.row}\t{cell.column}\t{kind}\t{escaped(cell.number_format)}\t{bold}\t"
+                  f"{or_empty(cell.alignment.horizontal)}\t{escaped(value)}")
 
 
 def main(path):
@@ -12,18 +57,8 @@ def main(path):
     except Exception as error:  # any failure to open is a broken report
         print(f"cannot open {path}: {error}", file=sys.stderr)
         return 1
-    sheet = book.worksheets[0]
-    print(f"#sheet\t{sheet.title}")
-    for row in sheet.iter_rows():
-        for cell in row:
-            if cell.value is None:
-                continue
-            if isinstance(cell.value, (int, float)):
-                kind, value = "n", repr(float(cell.value))
-            else:
-                kind, value = "s", str(cell.value)
-            value = value.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
-            print(f"{cell.row}\t{cell.column}\t{kind}\t{value}")
+    for sheet in book.worksheets:
+        print_sheet(sheet, sheet is book.active)
     return 0
 
 

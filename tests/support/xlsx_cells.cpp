@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "xlsx_dump.h"
 
@@ -22,6 +24,59 @@ std::string Unescape(const std::string& text) {
   return out;
 }
 
+// The tab-separated fields of a line; the last takes the rest of it.
+std::vector<std::string> Fields(const std::string& line, std::size_t count) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (fields.size() + 1 < count) {
+    const std::size_t tab = line.find('\t', start);
+    if (tab == std::string::npos) {
+      break;
+    }
+    fields.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+  fields.push_back(line.substr(start));
+  fields.resize(count);
+  return fields;
+}
+
+void ReadSheetLine(const std::string& line, ReadSheet& sheet) {
+  const std::vector<std::string> fields = Fields(line, 6);
+  const std::string& tag = fields[0];
+  if (tag == "#active") {
+    sheet.active = fields[1] == "1";
+  } else if (tag == "#freeze") {
+    sheet.freezePanes = fields[1];
+  } else if (tag == "#filter") {
+    sheet.autoFilter = fields[1];
+  } else if (tag == "#print") {
+    sheet.orientation = fields[1];
+    sheet.fitToPage = fields[2] == "1";
+    sheet.fitToWidth = std::stoi(fields[3]);
+    sheet.fitToHeight = std::stoi(fields[4]);
+    sheet.printTitleRows = fields[5];
+  }
+}
+
+void ReadCellLine(const std::string& line, ReadSheet& sheet) {
+  const std::vector<std::string> fields = Fields(line, 7);
+  const std::string& kind = fields[2];
+  ReadCell cell;
+  cell.number = kind == "n";
+  cell.dateTime = kind == "d";
+  cell.format = Unescape(fields[3]);
+  cell.bold = fields[4] == "1";
+  cell.alignment = fields[5];
+  const std::string& value = fields[6];
+  if (cell.number) {
+    std::from_chars(value.data(), value.data() + value.size(), cell.value);
+  } else {
+    cell.text = Unescape(value);
+  }
+  sheet.cells[{std::stoi(fields[0]), std::stoi(fields[1])}] = cell;
+}
+
 }  // namespace
 
 std::string ReadSheet::Text(int row, int column) const {
@@ -37,32 +92,31 @@ std::string ReadSheet::Text(int row, int column) const {
   return std::string(digits, end);
 }
 
-ReadSheet ReadXlsx(const std::string& path) {
+std::vector<ReadSheet> ReadXlsxSheets(const std::string& path) {
   const std::string output = DumpXlsx(path);
-  ReadSheet sheet;
+  std::vector<ReadSheet> sheets;
   std::istringstream lines(output);
   std::string line;
   while (std::getline(lines, line)) {
     if (line.rfind("#sheet\t", 0) == 0) {
-      sheet.name = line.substr(7);
-      continue;
-    }
-    std::istringstream fields(line);
-    std::string row, column, kind, value;
-    std::getline(fields, row, '\t');
-    std::getline(fields, column, '\t');
-    std::getline(fields, kind, '\t');
-    std::getline(fields, value);
-    ReadCell cell;
-    cell.number = kind == "n";
-    if (cell.number) {
-      std::from_chars(value.data(), value.data() + value.size(), cell.value);
+      sheets.emplace_back().name = Unescape(line.substr(7));
+    } else if (sheets.empty()) {
+      throw std::runtime_error("the xlsx reader printed a line before any worksheet: " + line);
+    } else if (line.rfind('#', 0) == 0) {
+      ReadSheetLine(line, sheets.back());
     } else {
-      cell.text = Unescape(value);
+      ReadCellLine(line, sheets.back());
     }
-    sheet.cells[{std::stoi(row), std::stoi(column)}] = cell;
   }
-  return sheet;
+  return sheets;
+}
+
+ReadSheet ReadXlsx(const std::string& path) {
+  std::vector<ReadSheet> sheets = ReadXlsxSheets(path);
+  if (sheets.empty()) {
+    throw std::runtime_error("the report has no worksheet: " + path);
+  }
+  return std::move(sheets.front());
 }
 
 }  // namespace testsupport

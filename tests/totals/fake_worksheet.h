@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -15,7 +16,8 @@
 
 namespace totals_test {
 
-// A worksheet of text cells that records every read and write, and can fail one read.
+// A worksheet of text cells that records every read and write, and can fail one read; it keeps
+// the row, pane, filter and print settings it is given as they are.
 class FakeWorksheet : public sheet::Worksheet {
  public:
   struct Cell {
@@ -37,6 +39,10 @@ class FakeWorksheet : public sheet::Worksheet {
   // The cells written as numbers, and the decimal separator they show with.
   std::set<Cell> numberCells;
   char separator = ',';
+  std::set<int> boldRows;
+  std::pair<int, int> frozenPanes{0, 0};         // rows, columns
+  std::optional<std::array<int, 4>> autoFilter;  // first row, first column, last row, last column
+  sheet::PageSetup pageSetup;
 
   std::optional<int> UsedRangeColumnCount() override { return std::nullopt; }
   void SetColumnWidth(int, double) override {}
@@ -48,16 +54,43 @@ class FakeWorksheet : public sheet::Worksheet {
     cells[{row, column}] = std::string(text);
   }
 
-  // Recorded as the text the cell shows: two decimals, or the shortest form.
+  // Recorded as the text the cell shows: two decimals for either money format (without a
+  // thousands separator), or the shortest form.
   void SetCellNumber(int row, int column, double value, sheet::NumberFormat format) override {
+    const bool money = format == sheet::NumberFormat::TwoDecimals ||
+                       format == sheet::NumberFormat::ThousandsTwoDecimals;
     char shown[64];
-    std::snprintf(shown, sizeof shown, format == sheet::NumberFormat::TwoDecimals ? "%.2f" : "%g",
-                  value);
+    std::snprintf(shown, sizeof shown, money ? "%.2f" : "%g", value);
     std::string text(shown);
     std::replace(text.begin(), text.end(), '.', separator);
     SetCell(row, column, text);
     numberCells.insert({row, column});
   }
+
+  void SetCellText(int row, int column, std::string_view text) override {
+    SetCell(row, column, text);
+  }
+
+  // Recorded as the text the cell shows.
+  void SetCellDateTime(int row, int column, const sheet::DateTime& value) override {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%02d/%02d/%04d %02d:%02d", value.day, value.month,
+                  value.year, value.hour, value.minute);
+    SetCell(row, column, shown);
+  }
+
+  void SetRowBold(int row, bool bold) override {
+    if (bold) {
+      boldRows.insert(row);
+    } else {
+      boldRows.erase(row);
+    }
+  }
+  void FreezePanes(int rows, int columns) override { frozenPanes = {rows, columns}; }
+  void SetAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn) override {
+    autoFilter = std::array<int, 4>{firstRow, firstColumn, lastRow, lastColumn};
+  }
+  void SetPageSetup(const sheet::PageSetup& setup) override { pageSetup = setup; }
 
   std::string CellText(int row, int column) override {
     reads.push_back({row, column});
