@@ -1,7 +1,10 @@
-"""Prints every non-empty cell of the first worksheet of an .xlsx, one line each:
-row, column, type (n number, s text), value; tab-separated. Exits 1 when the file does not open.
-Used by the tests to read reports back with a reader independent of the one that wrote them."""
+"""Prints the first worksheet of an .xlsx: its name and the dimension it records, then every
+non-empty cell, one line each: row, column, type (n number, s text), value; tab-separated. Exits 1
+when the file does not open. Used by the tests to read reports back with a reader independent of
+the one that wrote them."""
+import re
 import sys
+import zipfile
 
 import openpyxl
 
@@ -14,6 +17,11 @@ def main(path):
         return 1
     sheet = book.worksheets[0]
     print(f"#sheet\t{sheet.title}")
+    # openpyxl recomputes the dimension it reports; a streaming reader trusts the recorded one.
+    with zipfile.ZipFile(path) as archive:
+        xml = archive.read("xl/worksheets/sheet1.xml").decode("utf-8")
+    recorded = re.search(r'<dimension ref="([^"]*)"', xml)
+    print(f"#dimension\t{recorded.group(1) if recorded else ''}")
     for row in sheet.iter_rows():
         for cell in row:
             if cell.value is None:

@@ -47,6 +47,10 @@ ReadSheet ReadXlsx(const std::string& path) {
       sheet.name = line.substr(7);
       continue;
     }
+    if (line.rfind("#dimension\t", 0) == 0) {
+      sheet.dimension = line.substr(11);
+      continue;
+    }
     std::istringstream fields(line);
     std::string row, column, kind, value;
     std::getline(fields, row, '\t');
