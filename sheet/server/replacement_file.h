@@ -39,7 +39,7 @@ class ReplacementFile {
   void Commit();
 
  private:
-  // The system calls, one file per platform (replacement_file_<platform>.cpp).
+  // The system calls, one file per platform (replacement_file_<platform>.cpp): Commit and these.
 
   // The folder and the new file as the system holds them, and who removes the new file when a
   // signal ends the process.
@@ -53,13 +53,11 @@ class ReplacementFile {
   static std::string Target(const std::string& path);
   // Makes the empty new file in folder_ and sets writePath_. Raises Error naming path_.
   void Create(ScratchKind kind);
-  // Flushes the new file and puts it in destination_'s place. Raises Error naming path_; the
-  // destination is then untouched.
-  void Replace();
   // This process's number, which keeps its scratch names apart from another's.
   static unsigned long ProcessNumber();
 
-  // A name in folder_ that no other save of any process uses, hidden from a folder's listing.
+  // A new hidden name for the new file, which no other save running meanwhile uses: it holds the
+  // process's number and a count (replacement_file.cpp).
   static std::string TempName();
 
   std::string path_;         // as given, for the messages

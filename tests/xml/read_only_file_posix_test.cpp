@@ -14,21 +14,14 @@
 
 namespace {
 
-using invoice_test::TempDocuments;
-using xml::XmlDocument;
-using xml_test::Case;
-using xml_test::ExpectEmptyThenReloads;
-using xml_test::kGoodDocument;
-using xml_test::LoadFailure;
-
 TEST(XmlDocumentLoad, PathThatIsNoReadableFileFailsWithoutBlocking) {
-  TempDocuments files;
-  const std::string regular = files.Write(kGoodDocument);
+  invoice_test::TempDocuments files;
+  const std::string regular = files.Write(xml_test::kGoodDocument);
   const std::string pipe = files.PathOf("pipe.xml");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   const std::string missing = "O arquivo não existe.\r\nLine: 0\r\n";
   const std::string notRegular = "O caminho indicado não é um arquivo comum.\r\nLine: 0\r\n";
-  const std::vector<Case> cases = {
+  const std::vector<xml_test::Case> cases = {
       {"missing file", files.PathOf("nao-existe.xml"), missing},
       {"below a regular file", regular + "/nota.xml", missing},
       {"folder", files.PathOf(""),
@@ -36,12 +29,12 @@ TEST(XmlDocumentLoad, PathThatIsNoReadableFileFailsWithoutBlocking) {
       {"named pipe without writer", pipe, notRegular},
       {"device", "/dev/zero", notRegular},
   };
-  XmlDocument document;
-  for (const Case& c : cases) {
+  xml::XmlDocument document;
+  for (const xml_test::Case& c : cases) {
     SCOPED_TRACE(c.name);
     document.Load(regular);
-    EXPECT_EQ(LoadFailure(document, c.input), c.expected);
-    ExpectEmptyThenReloads(document, files);
+    EXPECT_EQ(xml_test::LoadFailure(document, c.input), c.expected);
+    xml_test::ExpectEmptyThenReloads(document, files);
   }
 }
 
