@@ -34,19 +34,19 @@ void LibraryScope::LocaleRestorer::operator()(SavedLocale* saved) const {
 
 int LibraryScope::SilenceErrorDescriptor() {
   const int descriptor = ::fileno(stderr);
-  if (descriptor < 0) {
+  // Copied first, so that a closed descriptor is left alone rather than refilled by the sink.
+  int saved = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (saved < 0) {
     return -1;
   }
   const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (sink < 0) {
-    return -1;
-  }
-  int saved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-  if (saved >= 0 && ::dup2(sink, descriptor) < 0) {
+  if (sink < 0 || ::dup2(sink, descriptor) < 0) {
     ::close(saved);
     saved = -1;
   }
-  ::close(sink);
+  if (sink >= 0) {
+    ::close(sink);
+  }
   return saved;
 }
 

@@ -37,20 +37,21 @@ void LibraryScope::LocaleRestorer::operator()(SavedLocale* saved) const {
 }
 
 int LibraryScope::SilenceErrorDescriptor() {
+  // A program without a console has no descriptor behind the stream (a negative number).
   const int descriptor = _fileno(stderr);
-  if (descriptor < 0) {
+  // Copied first, so that a closed descriptor is left alone rather than refilled by the sink.
+  int saved = descriptor < 0 ? -1 : _dup(descriptor);
+  if (saved < 0) {
     return -1;
   }
   const int sink = _open("NUL", _O_WRONLY);
-  if (sink < 0) {
-    return -1;
-  }
-  int saved = _dup(descriptor);
-  if (saved >= 0 && _dup2(sink, descriptor) != 0) {
+  if (sink < 0 || _dup2(sink, descriptor) != 0) {
     _close(saved);
     saved = -1;
   }
-  _close(sink);
+  if (sink >= 0) {
+    _close(sink);
+  }
   return saved;
 }
 
