@@ -32,4 +32,8 @@ std::string StemOf(const std::string& path) {
   return ToUtf8(FromUtf8(path).stem());
 }
 
+std::string FolderOf(const std::string& path) {
+  return ToUtf8(FromUtf8(path).parent_path());
+}
+
 }  // namespace base

@@ -12,4 +12,8 @@ std::string FileNameOf(const std::string& path);
 // starts with its only dot keeps it.
 std::string StemOf(const std::string& path);
 
+// The part of a UTF-8 path before its last part, without the delimiter between them (a root keeps
+// its own: "/" of "/x"); empty for a bare name or an empty path. The bytes are kept as they are.
+std::string FolderOf(const std::string& path);
+
 }  // namespace base

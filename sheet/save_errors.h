@@ -13,4 +13,8 @@ base::Error SaveFailure(const std::string& path, const std::string& reason);
 // (missing or read-only folder, full disk, ...), the C library's text for any other.
 std::string SystemReason(int errorNumber);
 
+// The reason that a failure code of the system gives: SystemReason of an errno on POSIX, the
+// Portuguese reason of a GetLastError code on Windows (save_errors_<platform>.cpp).
+std::string SystemFailureReason(unsigned long code);
+
 }  // namespace sheet

@@ -17,10 +17,41 @@ std::string FindSaveTarget(const std::string& path);
 std::optional<std::string> SaveTargetRefusal(const std::string& path);
 
 // True when the file at path carries the system's immutable or append-only attribute, which
-// forbids replacing it even to root; false when it does not or cannot be asked.
+// forbids replacing it even to root; false when it does not or cannot be asked (always on
+// Windows, which has no such attribute).
 bool IsProtectedFile(const std::string& path);
 
 // The reason given when a file may not be replaced because IsProtectedFile holds.
 std::string ProtectedFileReason();
+
+// What each platform's file (save_target_<platform>.cpp) may find at a report path;
+// save_target.cpp words it.
+enum class TargetProblem {
+  Folder,
+  Device,
+  Fifo,
+  Socket,
+  NotRegularFile,
+  ReadOnly,
+  Protected,
+  NotText,
+  SystemFailure,
+};
+
+// A refusal, with the system's failure code (errno on POSIX, GetLastError's on Windows) when the
+// problem is a SystemFailure; 0 otherwise.
+struct TargetRefusal {
+  TargetProblem problem;
+  unsigned long code = 0;
+};
+
+// The file a save to path writes, or why it may not; file is empty when refused.
+struct LocatedTarget {
+  std::string file;
+  std::optional<TargetRefusal> refusal;
+};
+
+// Where a save to path goes, as FindSaveTarget describes; one implementation per platform.
+LocatedTarget LocateSaveTarget(const std::string& path);
 
 }  // namespace sheet

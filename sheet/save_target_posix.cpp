@@ -11,8 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-
-#include "sheet/save_errors.h"
+#include <optional>
 
 namespace sheet {
 namespace {
@@ -20,40 +19,35 @@ namespace {
 // The system gives up on a path after this many links; a dangling chain is followed as far.
 constexpr int kMaxLinkHops = 40;
 
-struct Located {
-  std::string file;
-  std::optional<std::string> refusal;
-};
-
-Located Refused(std::string reason) {
-  return {{}, std::move(reason)};
+LocatedTarget Failed(int errorNumber) {
+  return {{}, TargetRefusal{TargetProblem::SystemFailure, static_cast<unsigned long>(errorNumber)}};
 }
 
 // What a save must not replace, judged by what stands at file (links followed).
-std::optional<std::string> KindRefusal(const std::string& file, const struct stat& info) {
+std::optional<TargetRefusal> KindRefusal(const std::string& file, const struct stat& info) {
   if (S_ISDIR(info.st_mode)) {
-    return SystemReason(EISDIR);
+    return TargetRefusal{TargetProblem::Folder};
   }
   if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
-    return "o caminho indica um dispositivo, não um arquivo comum";
+    return TargetRefusal{TargetProblem::Device};
   }
   if (S_ISFIFO(info.st_mode)) {
-    return "o caminho indica um pipe nomeado (FIFO), não um arquivo comum";
+    return TargetRefusal{TargetProblem::Fifo};
   }
   if (S_ISSOCK(info.st_mode)) {
-    return "o caminho indica um socket, não um arquivo comum";
+    return TargetRefusal{TargetProblem::Socket};
   }
   if (!S_ISREG(info.st_mode)) {
-    return "o caminho não indica um arquivo comum";
+    return TargetRefusal{TargetProblem::NotRegularFile};
   }
   if (IsProtectedFile(file)) {
-    return ProtectedFileReason();
+    return TargetRefusal{TargetProblem::Protected};
   }
   // Root may write any file, so the permission bits are read too: a file nobody may write was
   // made read-only on purpose, and a spreadsheet application refuses to save over it.
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
       (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)) {
-    return "o arquivo é somente leitura";
+    return TargetRefusal{TargetProblem::ReadOnly};
   }
   return std::nullopt;
 }
@@ -75,7 +69,7 @@ std::optional<std::string> LinkText(const std::string& path) {
 
 // A link whose end does not exist leads to the name it finally points at, read relative to the
 // folder of the link that names it.
-Located FollowDanglingLinks(const std::string& path) {
+LocatedTarget FollowDanglingLinks(const std::string& path) {
   std::filesystem::path current = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info {};
@@ -88,19 +82,21 @@ Located FollowDanglingLinks(const std::string& path) {
     }
     const std::optional<std::string> text = LinkText(current.string());
     if (!text) {
-      return Refused(SystemReason(errno));
+      return Failed(errno);
     }
     const std::filesystem::path next(*text);
     current = next.is_absolute() ? next : current.parent_path() / next;
   }
-  return Refused(SystemReason(ELOOP));
+  return Failed(ELOOP);
 }
 
-Located Locate(const std::string& path) {
+}  // namespace
+
+LocatedTarget LocateSaveTarget(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) {
-    if (std::optional<std::string> refusal = KindRefusal(path, info)) {
-      return Refused(std::move(*refusal));
+    if (const std::optional<TargetRefusal> refusal = KindRefusal(path, info)) {
+      return {{}, refusal};
     }
     struct stat own {};
     if (::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) {
@@ -109,7 +105,7 @@ Located Locate(const std::string& path) {
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                                &std::free);
     if (!resolved) {
-      return Refused(SystemReason(errno));
+      return Failed(errno);
     }
     return {resolved.get(), std::nullopt};
   }
@@ -119,23 +115,9 @@ Located Locate(const std::string& path) {
     return {path, std::nullopt};
   }
   if (error != ENOENT) {
-    return Refused(SystemReason(error));
+    return Failed(error);
   }
   return FollowDanglingLinks(path);
-}
-
-}  // namespace
-
-std::string FindSaveTarget(const std::string& path) {
-  Located located = Locate(path);
-  if (located.refusal) {
-    throw SaveFailure(path, *located.refusal);
-  }
-  return std::move(located.file);
-}
-
-std::optional<std::string> SaveTargetRefusal(const std::string& path) {
-  return Locate(path).refusal;
 }
 
 bool IsProtectedFile(const std::string& path) {
@@ -147,10 +129,6 @@ bool IsProtectedFile(const std::string& path) {
   const bool asked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   ::close(fd);
   return asked && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
-}
-
-std::string ProtectedFileReason() {
-  return "o arquivo está protegido contra alterações (atributo imutável)";
 }
 
 }  // namespace sheet

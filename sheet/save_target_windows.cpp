@@ -1,21 +1,17 @@
 #include <windows.h>
 
-#include <cerrno>
-
-#include "sheet/save_errors.h"
-#include "sheet/save_target.h"
 #include "base/wide_path_windows.h"
+#include "sheet/save_target.h"
 
 namespace sheet {
 namespace {
 
-struct Located {
-  std::string file;
-  std::optional<std::string> refusal;
-};
+LocatedTarget Refused(TargetProblem problem) {
+  return {{}, TargetRefusal{problem}};
+}
 
-Located Refused(std::string reason) {
-  return {{}, std::move(reason)};
+LocatedTarget Failed(DWORD error) {
+  return {{}, TargetRefusal{TargetProblem::SystemFailure, error}};
 }
 
 class Handle {
@@ -59,10 +55,12 @@ std::string FinalPath(HANDLE file) {
   return base::Utf8FromWide(path);
 }
 
-Located Locate(const std::string& path) {
+}  // namespace
+
+LocatedTarget LocateSaveTarget(const std::string& path) {
   const std::wstring wide = base::WidePath(path);
   if (wide.empty()) {
-    return Refused("o caminho não é um texto válido");
+    return Refused(TargetProblem::NotText);
   }
   // Opening for no access at all sees what stands there, a folder or a device included, and
   // follows its links.
@@ -75,20 +73,20 @@ Located Locate(const std::string& path) {
       // A missing folder is named better by the creation of the file.
       return {path, std::nullopt};
     }
-    return Refused(base::WindowsErrorReason(error));
+    return Failed(error);
   }
   if (GetFileType(existing.Get()) != FILE_TYPE_DISK) {
-    return Refused("o caminho indica um dispositivo, não um arquivo comum");
+    return Refused(TargetProblem::Device);
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(existing.Get(), &info)) {
-    return Refused(base::WindowsErrorReason(GetLastError()));
+    return Failed(GetLastError());
   }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return Refused(SystemReason(EISDIR));
+    return Refused(TargetProblem::Folder);
   }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return Refused("o arquivo é somente leitura");
+    return Refused(TargetProblem::ReadOnly);
   }
   // The replacement needs to delete the file it replaces; a program that holds it open without
   // allowing that (a spreadsheet application showing it, for one) makes the save fail at its end.
@@ -96,41 +94,23 @@ Located Locate(const std::string& path) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!writable.Valid()) {
-    return Refused(base::WindowsErrorReason(GetLastError()));
+    return Failed(GetLastError());
   }
   const DWORD own = GetFileAttributesW(wide.c_str());
   if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     std::string target = FinalPath(existing.Get());
     if (target.empty()) {
-      return Refused(base::WindowsErrorReason(GetLastError()));
+      return Failed(GetLastError());
     }
     return {std::move(target), std::nullopt};
   }
   return {path, std::nullopt};
 }
 
-}  // namespace
-
-std::string FindSaveTarget(const std::string& path) {
-  Located located = Locate(path);
-  if (located.refusal) {
-    throw SaveFailure(path, *located.refusal);
-  }
-  return std::move(located.file);
-}
-
-std::optional<std::string> SaveTargetRefusal(const std::string& path) {
-  return Locate(path).refusal;
-}
-
 bool IsProtectedFile(const std::string&) {
   // Windows has no attribute that forbids replacing a file to whoever may write its folder; the
   // read-only attribute is refused as such.
   return false;
-}
-
-std::string ProtectedFileReason() {
-  return "o arquivo está protegido contra alterações (atributo imutável)";
 }
 
 }  // namespace sheet

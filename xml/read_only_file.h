@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,8 +25,32 @@ class ReadOnlyFile {
   void ReadAll(ByteBuffer& buffer) const;
 
  private:
-  // The system's handle of the open file: a descriptor on POSIX, a HANDLE on Windows.
-  std::intptr_t handle_;
+  // Why a file cannot be read, as each platform's file tells it; read_only_file.cpp words it.
+  enum class Problem {
+    Missing,
+    NoPermission,
+    InUse,
+    LinkLoop,
+    Folder,
+    NotRegularFile,
+    TooLarge,
+    OpenFailed,  // with the system's code
+    ReadFailed,  // with the system's code
+  };
+  // Raises base::Error with the load error message of problem's reason; code is the system's
+  // failure code (errno on POSIX, GetLastError's on Windows) that the reason quotes.
+  [[noreturn]] static void Fail(Problem problem, unsigned long code = 0);
+
+  // The system calls, one file per platform (read_only_file_<platform>.cpp): the constructor, the
+  // destructor, and this.
+
+  // Reads up to size bytes at offset into data; the count read, 0 at the end of the file. Raises
+  // as Fail does.
+  std::size_t ReadAt(char* data, std::size_t size, std::int64_t offset) const;
+
+  // The open file as its platform's file holds it (a descriptor, a HANDLE); a number rather than
+  // a pointer to the platform's own type, so that opening file after file allocates nothing.
+  std::intptr_t handle_ = -1;
   // The size when the file was opened.
   std::int64_t size_ = 0;
 };

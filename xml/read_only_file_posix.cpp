@@ -6,42 +6,34 @@
 
 #include <cerrno>
 
-#include "xml/load_error.h"
-#include "base/error.h"
-
 namespace xml {
-namespace {
-
-[[noreturn]] void Fail(std::string_view reason) {
-  throw base::Error(LoadErrorMessage(reason));
-}
-
-std::string OpenFailureReason(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return "O arquivo não existe.";
-    case EACCES:
-    case EPERM:
-      return "Sem permissão para ler o arquivo.";
-    case ELOOP:
-      return "O caminho é um link simbólico que não leva a um arquivo (os links formam um laço).";
-    default:
-      return "Não foi possível abrir o arquivo (erro " + std::to_string(error) + ").";
-  }
-}
-
-std::string ReadFailureReason(int error) {
-  return "Não foi possível ler o arquivo (erro " + std::to_string(error) + ").";
-}
-
-}  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path)
     : handle_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+  // What a failure to open the file means to the user; any other is quoted by its code.
+  const auto openProblem = [](int error) {
+    Problem problem = Problem::OpenFailed;
+    switch (error) {
+      case ENOENT:
+      case ENOTDIR:
+        problem = Problem::Missing;
+        break;
+      case EACCES:
+      case EPERM:
+        problem = Problem::NoPermission;
+        break;
+      case ELOOP:
+        problem = Problem::LinkLoop;
+        break;
+      default:
+        break;
+    }
+    return problem;
+  };
   const int descriptor = static_cast<int>(handle_);
   if (descriptor < 0) {
-    Fail(OpenFailureReason(errno));
+    const int error = errno;
+    Fail(openProblem(error), static_cast<unsigned long>(error));
   }
   struct stat status {};
   const int statResult = ::fstat(descriptor, &status);
@@ -49,10 +41,9 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path)
   if (statResult != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);
     if (statResult != 0) {
-      Fail(OpenFailureReason(statError));
+      Fail(openProblem(statError), static_cast<unsigned long>(statError));
     }
-    Fail(S_ISDIR(status.st_mode) ? "O caminho indicado é uma pasta, não um arquivo."
-                                 : "O caminho indicado não é um arquivo comum.");
+    Fail(S_ISDIR(status.st_mode) ? Problem::Folder : Problem::NotRegularFile);
   }
   size_ = status.st_size;
 }
@@ -61,31 +52,16 @@ ReadOnlyFile::~ReadOnlyFile() {
   ::close(static_cast<int>(handle_));
 }
 
-void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
-  // A real invoice is far smaller; reading a stray multi-gigabyte file could exhaust memory and
-  // lose the whole run.
-  constexpr std::int64_t kLargestInvoice = std::int64_t{64} * 1024 * 1024;
-  if (size_ > kLargestInvoice) {
-    Fail("O arquivo é grande demais para uma nota fiscal (mais de 64 MB).");
+std::size_t ReadOnlyFile::ReadAt(char* data, std::size_t size, std::int64_t offset) const {
+  for (;;) {
+    const ssize_t got = ::pread(static_cast<int>(handle_), data, size, static_cast<off_t>(offset));
+    if (got >= 0) {
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR) {
+      Fail(Problem::ReadFailed, static_cast<unsigned long>(errno));
+    }
   }
-  char* const data = buffer.Resize(static_cast<std::size_t>(size_));
-  std::size_t done = 0;
-  // A file that shrinks meanwhile ends early; one that grows is read up to its size at opening.
-  while (done < buffer.Size()) {
-    const ssize_t got = ::pread(static_cast<int>(handle_), data + done, buffer.Size() - done,
-                                static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      Fail(ReadFailureReason(errno));
-    }
-    if (got == 0) {
-      break;
-    }
-    done += static_cast<std::size_t>(got);
-  }
-  buffer.Resize(done);
 }
 
 }  // namespace xml

@@ -1,39 +1,10 @@
 #include <windows.h>
 
-#include "xml/read_only_file.h"
-#include "xml/load_error.h"
-#include "base/error.h"
 #include "base/wide_path_windows.h"
+#include "xml/read_only_file.h"
 
 namespace xml {
 namespace {
-
-[[noreturn]] void Fail(std::string_view reason) {
-  throw base::Error(LoadErrorMessage(reason));
-}
-
-std::string OpenFailureReason(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_INVALID_DRIVE:
-      return "O arquivo não existe.";
-    case ERROR_ACCESS_DENIED:
-      return "Sem permissão para ler o arquivo.";
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return "O arquivo está em uso por outro programa, que não permite lê-lo.";
-    case ERROR_CANT_RESOLVE_FILENAME:
-      return "O caminho é um link simbólico que não leva a um arquivo (os links formam um laço).";
-    default:
-      return "Não foi possível abrir o arquivo (erro " + std::to_string(error) + ").";
-  }
-}
-
-std::string ReadFailureReason(DWORD error) {
-  return "Não foi possível ler o arquivo (erro " + std::to_string(error) + ").";
-}
 
 HANDLE AsHandle(std::intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
@@ -42,30 +13,56 @@ HANDLE AsHandle(std::intptr_t handle) {
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+  // What a failure to open the file means to the user; any other is quoted by its code.
+  const auto openProblem = [](DWORD error) {
+    Problem problem = Problem::OpenFailed;
+    switch (error) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+      case ERROR_INVALID_NAME:
+      case ERROR_INVALID_DRIVE:
+        problem = Problem::Missing;
+        break;
+      case ERROR_ACCESS_DENIED:
+        problem = Problem::NoPermission;
+        break;
+      case ERROR_SHARING_VIOLATION:
+      case ERROR_LOCK_VIOLATION:
+        problem = Problem::InUse;
+        break;
+      case ERROR_CANT_RESOLVE_FILENAME:
+        problem = Problem::LinkLoop;
+        break;
+      default:
+        break;
+    }
+    return problem;
+  };
   const std::wstring wide = base::WidePath(path);
   if (wide.empty()) {
-    Fail(OpenFailureReason(ERROR_INVALID_NAME));
+    Fail(openProblem(ERROR_INVALID_NAME));
   }
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    Fail("O caminho indicado é uma pasta, não um arquivo.");
+    Fail(Problem::Folder);
   }
   // Others may go on reading, writing or renaming the file meanwhile, as they may on POSIX.
   const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    Fail(OpenFailureReason(GetLastError()));
+    const DWORD error = GetLastError();
+    Fail(openProblem(error), error);
   }
   LARGE_INTEGER size{};
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    Fail("O caminho indicado não é um arquivo comum.");
+    Fail(Problem::NotRegularFile);
   }
   if (!GetFileSizeEx(file, &size)) {
     const DWORD error = GetLastError();
     CloseHandle(file);
-    Fail(OpenFailureReason(error));
+    Fail(openProblem(error), error);
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
   size_ = size.QuadPart;
@@ -75,35 +72,19 @@ ReadOnlyFile::~ReadOnlyFile() {
   CloseHandle(AsHandle(handle_));
 }
 
-void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
-  // A real invoice is far smaller; reading a stray multi-gigabyte file could exhaust memory and
-  // lose the whole run.
-  constexpr std::int64_t kLargestInvoice = std::int64_t{64} * 1024 * 1024;
-  if (size_ > kLargestInvoice) {
-    Fail("O arquivo é grande demais para uma nota fiscal (mais de 64 MB).");
-  }
-  char* const data = buffer.Resize(static_cast<std::size_t>(size_));
-  std::size_t done = 0;
-  // A file that shrinks meanwhile ends early; one that grows is read up to its size at opening.
-  while (done < buffer.Size()) {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(done & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(done) >> 32);
-    DWORD got = 0;
-    if (!ReadFile(AsHandle(handle_), data + done, static_cast<DWORD>(buffer.Size() - done), &got,
-                  &at)) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_HANDLE_EOF) {
-        break;
-      }
-      Fail(ReadFailureReason(error));
+std::size_t ReadOnlyFile::ReadAt(char* data, std::size_t size, std::int64_t offset) const {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  DWORD got = 0;
+  if (!ReadFile(AsHandle(handle_), data, static_cast<DWORD>(size), &got, &at)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) {
+      return 0;
     }
-    if (got == 0) {
-      break;
-    }
-    done += got;
+    Fail(Problem::ReadFailed, error);
   }
-  buffer.Resize(done);
+  return got;
 }
 
 }  // namespace xml

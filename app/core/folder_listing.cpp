@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/core/folder_entries.h"
-
 namespace app {
 namespace {
 

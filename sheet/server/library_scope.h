@@ -17,8 +17,25 @@ class LibraryScope {
   LibraryScope& operator=(const LibraryScope&) = delete;
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  // The system calls, one file per platform (library_scope_<platform>.cpp).
+
+  // This thread's numeric locale as it was before the save.
+  struct SavedLocale;
+  // Gives this thread its saved locale back and frees what it took.
+  struct LocaleRestorer {
+    void operator()(SavedLocale* saved) const;
+  };
+  // Makes "C" this thread's numeric locale; nullptr when it cannot, with the system's error
+  // number in errorNumber (0 when the system gives none).
+  static SavedLocale* UseCLocale(int& errorNumber);
+  // Points the error stream's descriptor at the null device; a descriptor that keeps where it
+  // pointed, or -1 when it could not be moved (it then points where it did).
+  static int SilenceErrorDescriptor();
+  // Points the error stream's descriptor where saved keeps, and closes saved.
+  static void RestoreErrorDescriptor(int saved);
+
+  std::unique_ptr<SavedLocale, LocaleRestorer> locale_;
+  int savedErrorDescriptor_ = -1;
 };
 
 }  // namespace sheet

@@ -1,75 +1,58 @@
+#include <fcntl.h>
 #include <locale.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "sheet/server/library_scope.h"
-#include "sheet/save_errors.h"
 
 namespace sheet {
-namespace {
 
-// The library prints numbers with the thread's numeric locale, and a desktop application sets
-// that from the environment: under a comma-decimal locale the file would hold "1234,56" and be
-// unreadable. The "C" locale is made current for this thread only, for the duration of a save.
-class CLocaleScope {
- public:
-  explicit CLocaleScope(const std::string& path)
-      : cLocale_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
-    if (cLocale_ == static_cast<locale_t>(nullptr)) {
-      throw SaveFailure(path, SystemReason(errno));
-    }
-    previous_ = ::uselocale(cLocale_);
-  }
-  ~CLocaleScope() {
-    ::uselocale(previous_);
-    ::freelocale(cLocale_);
-  }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
- private:
-  locale_t cLocale_;
-  locale_t previous_ = static_cast<locale_t>(nullptr);
+struct LibraryScope::SavedLocale {
+  locale_t cLocale;
+  locale_t previous;
 };
 
-// The library reports its failures on stderr as English lines of its own; the save reports them
-// to the user in Portuguese instead. The stream, not descriptor 2, is set aside, so that whatever
-// writes to the descriptor directly (a sanitizer's report, for one) still reaches the terminal.
-// The process does nothing else meanwhile, so nothing of its own is lost.
-class LibraryMessagesSilenced {
- public:
-  LibraryMessagesSilenced() : sink_(std::fopen("/dev/null", "we")) {
-    if (sink_ != nullptr) {
-      std::fflush(stderr);
-      previous_ = stderr;
-      stderr = sink_;
-    }
+LibraryScope::SavedLocale* LibraryScope::UseCLocale(int& errorNumber) {
+  auto saved = std::make_unique<SavedLocale>();
+  saved->cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  if (saved->cLocale == static_cast<locale_t>(nullptr)) {
+    errorNumber = errno;
+    return nullptr;
   }
-  ~LibraryMessagesSilenced() {
-    if (sink_ != nullptr) {
-      stderr = previous_;
-      std::fclose(sink_);
-    }
+  saved->previous = ::uselocale(saved->cLocale);
+  return saved.release();
+}
+
+void LibraryScope::LocaleRestorer::operator()(SavedLocale* saved) const {
+  ::uselocale(saved->previous);
+  ::freelocale(saved->cLocale);
+  delete saved;
+}
+
+int LibraryScope::SilenceErrorDescriptor() {
+  const int descriptor = ::fileno(stderr);
+  // Copied first, so that a closed descriptor is left alone rather than refilled by the sink.
+  int saved = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (saved < 0) {
+    return -1;
   }
-  LibraryMessagesSilenced(const LibraryMessagesSilenced&) = delete;
-  LibraryMessagesSilenced& operator=(const LibraryMessagesSilenced&) = delete;
+  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (sink < 0 || ::dup2(sink, descriptor) < 0) {
+    ::close(saved);
+    saved = -1;
+  }
+  if (sink >= 0) {
+    ::close(sink);
+  }
+  return saved;
+}
 
- private:
-  std::FILE* sink_;
-  std::FILE* previous_ = nullptr;
-};
-
-}  // namespace
-
-struct LibraryScope::State {
-  explicit State(const std::string& path) : cLocale(path) {}
-  CLocaleScope cLocale;
-  LibraryMessagesSilenced quiet;
-};
-
-LibraryScope::LibraryScope(const std::string& path) : state_(std::make_unique<State>(path)) {}
-
-LibraryScope::~LibraryScope() = default;
+void LibraryScope::RestoreErrorDescriptor(int saved) {
+  ::dup2(saved, ::fileno(stderr));
+  ::close(saved);
+}
 
 }  // namespace sheet

@@ -3,86 +3,61 @@
 
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "sheet/server/library_scope.h"
-#include "sheet/save_errors.h"
 
 namespace sheet {
-namespace {
 
 // The C library's locale is process-wide on Windows unless a thread asks for its own: this
 // thread gets its own, set to "C" for the save, and goes back to sharing afterwards.
-class CLocaleScope {
- public:
-  explicit CLocaleScope(const std::string& path)
-      : previousMode_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
-    const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    previous_ = current != nullptr ? current : "C";
-    if (std::setlocale(LC_NUMERIC, "C") == nullptr) {
-      _configthreadlocale(previousMode_);
-      throw SaveFailure(path, "não foi possível usar o formato numérico padrão");
-    }
-  }
-  ~CLocaleScope() {
-    std::setlocale(LC_NUMERIC, previous_.c_str());
-    _configthreadlocale(previousMode_);
-  }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
- private:
-  int previousMode_;
-  std::string previous_;
+struct LibraryScope::SavedLocale {
+  int previousMode;
+  std::string previous;
 };
 
-// The error stream of the C library cannot be swapped for another on Windows, so its descriptor
-// is pointed at the null device meanwhile and given back afterwards. The process does nothing
-// else meanwhile, so nothing of its own is lost.
-class LibraryMessagesSilenced {
- public:
-  LibraryMessagesSilenced() {
-    std::fflush(stderr);
-    const int descriptor = _fileno(stderr);
-    if (descriptor < 0) {
-      return;
-    }
-    const int sink = _open("NUL", _O_WRONLY);
-    if (sink < 0) {
-      return;
-    }
-    saved_ = _dup(descriptor);
-    if (saved_ >= 0 && _dup2(sink, descriptor) != 0) {
-      _close(saved_);
-      saved_ = -1;
-    }
+LibraryScope::SavedLocale* LibraryScope::UseCLocale(int& errorNumber) {
+  auto saved = std::make_unique<SavedLocale>();
+  saved->previousMode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+  const char* current = std::setlocale(LC_NUMERIC, nullptr);
+  saved->previous = current != nullptr ? current : "C";
+  if (std::setlocale(LC_NUMERIC, "C") == nullptr) {
+    _configthreadlocale(saved->previousMode);
+    errorNumber = 0;  // the C library's setlocale leaves no reason
+    return nullptr;
+  }
+  return saved.release();
+}
+
+void LibraryScope::LocaleRestorer::operator()(SavedLocale* saved) const {
+  std::setlocale(LC_NUMERIC, saved->previous.c_str());
+  _configthreadlocale(saved->previousMode);
+  delete saved;
+}
+
+int LibraryScope::SilenceErrorDescriptor() {
+  // A program without a console has no descriptor behind the stream (a negative number).
+  const int descriptor = _fileno(stderr);
+  // Copied first, so that a closed descriptor is left alone rather than refilled by the sink.
+  int saved = descriptor < 0 ? -1 : _dup(descriptor);
+  if (saved < 0) {
+    return -1;
+  }
+  const int sink = _open("NUL", _O_WRONLY);
+  if (sink < 0 || _dup2(sink, descriptor) != 0) {
+    _close(saved);
+    saved = -1;
+  }
+  if (sink >= 0) {
     _close(sink);
   }
-  ~LibraryMessagesSilenced() {
-    if (saved_ < 0) {
-      return;
-    }
-    std::fflush(stderr);
-    _dup2(saved_, _fileno(stderr));
-    _close(saved_);
-  }
-  LibraryMessagesSilenced(const LibraryMessagesSilenced&) = delete;
-  LibraryMessagesSilenced& operator=(const LibraryMessagesSilenced&) = delete;
+  return saved;
+}
 
- private:
-  int saved_ = -1;
-};
-
-}  // namespace
-
-struct LibraryScope::State {
-  explicit State(const std::string& path) : cLocale(path) {}
-  CLocaleScope cLocale;
-  LibraryMessagesSilenced quiet;
-};
-
-LibraryScope::LibraryScope(const std::string& path) : state_(std::make_unique<State>(path)) {}
-
-LibraryScope::~LibraryScope() = default;
+void LibraryScope::RestoreErrorDescriptor(int saved) {
+  _dup2(saved, _fileno(stderr));
+  _close(saved);
+}
 
 }  // namespace sheet

@@ -14,9 +14,11 @@ namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 
+// The folder, held open so that the removal acts on the one the save made its file in.
+int heldFolder = -1;
+
 // What the handler reads: plain storage and lock-free atomics only, as a handler may touch
 // nothing else. The folder is -1 while the name is being changed or nothing is pending.
-std::atomic<bool> installed{false};
 std::atomic<int> pendingFolder{-1};
 char pendingName[NAME_MAX + 1];
 std::array<struct sigaction, kSignals.size()> previousActions;
@@ -34,12 +36,9 @@ extern "C" void RemovePendingAndDie(int signalNumber) {
 
 }  // namespace
 
-PendingFileRemoval::PendingFileRemoval() {
-  if (installed.exchange(true)) {
-    return;
-  }
-  owner_ = true;
+void PendingFileRemoval::TakeOver(const std::string& folder) {
   pendingFolder.store(-1);
+  heldFolder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     takenOver[i] = false;
     if (::sigaction(kSignals[i], nullptr, &previousActions[i]) != 0 ||
@@ -55,35 +54,30 @@ PendingFileRemoval::PendingFileRemoval() {
   }
 }
 
-PendingFileRemoval::~PendingFileRemoval() {
-  if (!owner_) {
-    return;
-  }
+void PendingFileRemoval::GiveBack() {
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     if (takenOver[i]) {
       ::sigaction(kSignals[i], &previousActions[i], nullptr);
     }
   }
   pendingFolder.store(-1);
-  installed.store(false);
+  if (heldFolder >= 0) {
+    ::close(heldFolder);
+    heldFolder = -1;
+  }
 }
 
-void PendingFileRemoval::Watch(int folderFd, const std::string& name) {
-  if (!owner_) {
-    return;
-  }
+void PendingFileRemoval::Mark(const std::string& name) {
   pendingFolder.store(-1);
-  if (name.size() >= sizeof pendingName) {
+  if (heldFolder < 0 || name.size() >= sizeof pendingName) {
     return;
   }
   std::memcpy(pendingName, name.c_str(), name.size() + 1);
-  pendingFolder.store(folderFd);
+  pendingFolder.store(heldFolder);
 }
 
-void PendingFileRemoval::Clear() {
-  if (owner_) {
-    pendingFolder.store(-1);
-  }
+void PendingFileRemoval::Unmark() {
+  pendingFolder.store(-1);
 }
 
 }  // namespace sheet

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <memory>
 #include <string>
-
-#include "sheet/server/pending_file_removal.h"
 
 namespace sheet {
 
@@ -40,22 +39,33 @@ class ReplacementFile {
   void Commit();
 
  private:
-  void CreateNamed();
-  std::string LinkUnnamed();
-  void KeepOwnerAndMode() const;
-  // errorNumber is errno on POSIX, GetLastError's code on Windows.
-  [[noreturn]] void Fail(int errorNumber) const;
+  // The system calls, one file per platform (replacement_file_<platform>.cpp): Commit and these.
+
+  // The folder and the new file as the system holds them, and who removes the new file when a
+  // signal ends the process.
+  struct System;
+  // Removes the new file unless it was committed, and lets go of what the system holds.
+  struct SystemCloser {
+    void operator()(System* system) const;
+  };
+  // The file that a save to path replaces (see FindSaveTarget), named as every later step names
+  // it. Raises Error as FindSaveTarget does.
+  static std::string Target(const std::string& path);
+  // Makes the empty new file in folder_ and sets writePath_. Raises Error naming path_.
+  void Create(ScratchKind kind);
+  // This process's number, which keeps its scratch names apart from another's.
+  static unsigned long ProcessNumber();
+
+  // A new hidden name for the new file, which no other save running meanwhile uses: it holds the
+  // process's number and a count (replacement_file.cpp).
+  static std::string TempName();
 
   std::string path_;         // as given, for the messages
   std::string destination_;  // the file replaced: path_ with its links followed
   std::string entry_;        // destination_'s name in its folder
   std::string folder_;
-  int folderFd_ = -1;  // the folder, held open so that every step acts on the same one (POSIX)
-  int fd_ = -1;        // the new file, while open (POSIX)
   std::string writePath_;
-  std::string tempName_;  // the new file's hidden name; empty while it has none
-  PendingFileRemoval pending_;
-  bool committed_ = false;
+  std::unique_ptr<System, SystemCloser> system_;
 };
 
 }  // namespace sheet

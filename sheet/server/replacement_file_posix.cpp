@@ -5,12 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <filesystem>
 
 #include "sheet/save_errors.h"
 #include "sheet/save_target.h"
+#include "sheet/server/pending_file_removal.h"
 
 namespace sheet {
 namespace {
@@ -35,17 +34,6 @@ class SignalsHeld {
   sigset_t previous_{};
 };
 
-// A hidden name in the target's folder keeps the final rename on one file system, hence atomic.
-std::string TempName() {
-  static std::atomic<unsigned> counter{0};
-  std::string name = ".~planilha-";
-  name += std::to_string(::getpid());
-  name += '-';
-  name += std::to_string(++counter);
-  name += ".tmp";
-  return name;
-}
-
 // The path through which the system reopens an open file; empty where /proc is not mounted.
 std::string ReopenPath(int fd) {
   std::string path = "/proc/self/fd/";
@@ -58,142 +46,150 @@ bool UnnamedUnsupported(int errorNumber) {
   return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
 }
 
+// Raises the save's failure for errorNumber. An immutable file refuses its replacement with the
+// same error as a folder that may not be written; the user has to know which of the two to fix.
+[[noreturn]] void Fail(const std::string& path, const std::string& destination, int errorNumber) {
+  if (errorNumber == EPERM && IsProtectedFile(destination)) {
+    throw SaveFailure(path, ProtectedFileReason());
+  }
+  throw SaveFailure(path, SystemReason(errorNumber));
+}
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string path, ScratchKind kind) : path_(std::move(path)) {
-  if (path_.empty()) {
-    throw SaveFailure(path_, "o caminho está vazio");
+struct ReplacementFile::System {
+  explicit System(const std::string& folder) : pending(folder) {}
+  ~System() {
+    if (!committed && !tempName.empty()) {
+      ::unlinkat(folderFd, tempName.c_str(), 0);
+    }
+    pending.Clear();
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    if (folderFd >= 0) {
+      ::close(folderFd);
+    }
   }
-  destination_ = FindSaveTarget(path_);
-  const std::filesystem::path destination(destination_);
-  entry_ = destination.filename().string();
-  if (entry_.empty()) {
-    throw SaveFailure(path_, SystemReason(EISDIR));
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  PendingFileRemoval pending;
+  int folderFd = -1;     // the folder, held open so that every step acts on the same one
+  int fd = -1;           // the new file, while open
+  std::string tempName;  // the new file's hidden name; empty while it has none
+  bool committed = false;
+};
+
+void ReplacementFile::SystemCloser::operator()(System* system) const {
+  delete system;
+}
+
+std::string ReplacementFile::Target(const std::string& path) {
+  return FindSaveTarget(path);
+}
+
+unsigned long ReplacementFile::ProcessNumber() {
+  return static_cast<unsigned long>(::getpid());
+}
+
+void ReplacementFile::Create(ScratchKind kind) {
+  system_.reset(new System(folder_));
+  System& system = *system_;
+  system.folderFd = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (system.folderFd < 0) {
+    Fail(path_, destination_, errno);
   }
-  const std::filesystem::path parent = destination.parent_path();
-  folder_ = parent.empty() ? std::string(".") : parent.string();
-  folderFd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd_ < 0) {
-    Fail(errno);
-  }
-  try {
-    if (kind == ScratchKind::UnnamedWherePossible) {
-      fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-      if (fd_ >= 0) {
-        writePath_ = ReopenPath(fd_);
-        if (!writePath_.empty()) {
-          return;
-        }
-        ::close(fd_);
-        fd_ = -1;
-      } else if (!UnnamedUnsupported(errno)) {
-        Fail(errno);
+  if (kind == ScratchKind::UnnamedWherePossible) {
+    system.fd = ::openat(system.folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (system.fd >= 0) {
+      writePath_ = ReopenPath(system.fd);
+      if (!writePath_.empty()) {
+        return;
       }
+      ::close(system.fd);
+      system.fd = -1;
+    } else if (!UnnamedUnsupported(errno)) {
+      Fail(path_, destination_, errno);
     }
-    CreateNamed();
-  } catch (...) {
-    // No destructor runs for a constructor that throws: whatever it made goes here.
-    if (!tempName_.empty()) {
-      ::unlinkat(folderFd_, tempName_.c_str(), 0);
-    }
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    ::close(folderFd_);
-    throw;
   }
-}
-
-ReplacementFile::~ReplacementFile() {
-  if (!committed_ && !tempName_.empty()) {
-    ::unlinkat(folderFd_, tempName_.c_str(), 0);
-  }
-  pending_.Clear();
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
-  ::close(folderFd_);
-}
-
-void ReplacementFile::CreateNamed() {
   for (;;) {
     const std::string name = TempName();
     const SignalsHeld held;
-    fd_ = ::openat(folderFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-      tempName_ = name;
-      pending_.Watch(folderFd_, tempName_);
-      writePath_ = folder_ + "/" + tempName_;
+    system.fd =
+        ::openat(system.folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (system.fd >= 0) {
+      system.tempName = name;
+      system.pending.Watch(name);
+      writePath_ = folder_ + "/" + name;
       return;
     }
     if (errno != EEXIST) {
-      Fail(errno);
+      Fail(path_, destination_, errno);
     }
   }
 }
 
-std::string ReplacementFile::LinkUnnamed() {
-  for (;;) {
-    std::string name = TempName();
-    if (::linkat(AT_FDCWD, writePath_.c_str(), folderFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      pending_.Watch(folderFd_, name);
-      return name;
-    }
-    if (errno != EEXIST) {
-      Fail(errno);
-    }
-  }
-}
+namespace {
 
-void ReplacementFile::KeepOwnerAndMode() const {
+// Gives the new file the replaced file's owner, group and permission bits where it may.
+void KeepOwnerAndMode(const std::string& destination, int fd) {
   struct stat info {};
-  if (::stat(destination_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::stat(destination.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return;
   }
   // Only root may give a file away; anyone may keep a group they belong to. A report the process
   // may not give back to its owner still gets saved, now owned by whoever saved it.
-  if (::fchown(fd_, info.st_uid, info.st_gid) != 0) {
-    (void)::fchown(fd_, static_cast<uid_t>(-1), info.st_gid);
+  if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
   }
-  ::fchmod(fd_, info.st_mode & 07777);
+  ::fchmod(fd, info.st_mode & 07777);
 }
 
+}  // namespace
+
 void ReplacementFile::Commit() {
-  if (::fsync(fd_) != 0) {
-    Fail(errno);
+  System& system = *system_;
+  if (::fsync(system.fd) != 0) {
+    Fail(path_, destination_, errno);
   }
-  KeepOwnerAndMode();
+  KeepOwnerAndMode(destination_, system.fd);
   {
     const SignalsHeld held;
-    const bool unnamed = tempName_.empty();
-    const std::string name = unnamed ? LinkUnnamed() : tempName_;
-    if (::renameat(folderFd_, name.c_str(), folderFd_, entry_.c_str()) != 0) {
+    const bool unnamed = system.tempName.empty();
+    std::string name = system.tempName;
+    if (unnamed) {
+      // The unnamed file gets a name of its own in the folder, from which the rename moves it.
+      for (;;) {
+        name = TempName();
+        if (::linkat(AT_FDCWD, writePath_.c_str(), system.folderFd, name.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+          system.pending.Watch(name);
+          break;
+        }
+        if (errno != EEXIST) {
+          Fail(path_, destination_, errno);
+        }
+      }
+    }
+    if (::renameat(system.folderFd, name.c_str(), system.folderFd, entry_.c_str()) != 0) {
       const int error = errno;
       if (unnamed) {
-        ::unlinkat(folderFd_, name.c_str(), 0);
-        pending_.Clear();
+        ::unlinkat(system.folderFd, name.c_str(), 0);
+        system.pending.Clear();
       }
-      Fail(error);
+      Fail(path_, destination_, error);
     }
-    committed_ = true;
-    pending_.Clear();
+    system.committed = true;
+    system.pending.Clear();
   }
   // The rename itself reaches the disk with the folder; a failure here loses nothing already
   // saved, so it is not reported.
-  const int folder = ::openat(folderFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::openat(system.folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
   }
-}
-
-void ReplacementFile::Fail(int errorNumber) const {
-  // An immutable file refuses its replacement with the same error as a folder that may not be
-  // written; the user has to know which of the two to fix.
-  if (errorNumber == EPERM && IsProtectedFile(destination_)) {
-    throw SaveFailure(path_, ProtectedFileReason());
-  }
-  throw SaveFailure(path_, SystemReason(errorNumber));
 }
 
 }  // namespace sheet

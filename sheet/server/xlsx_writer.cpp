@@ -66,8 +66,17 @@ void CheckLibraryCall(lxw_error error, const std::string& path) {
   }
 }
 
-// The library widens a sheet's recorded dimension to every column that gets a width or a style,
-// and it exposes no call to set that dimension; this is the one place that writes its fields.
+// The dimension a sheet records (its <dimension> element) is how a streaming reader sizes it, and
+// it must cover the cells alone. The library widens it to every column given a style, which a
+// centred sheet gives all 16,384, and it has no call that sets the dimension; its documentation
+// leaves the worksheet's fields to itself. So the one exception to its public calls is here: the
+// dimension is read before the columns are styled and written back after, which holds because the
+// library writes the element from these fields when the workbook is closed. A version other than
+// the ones checked stops the build until tests/sheet/xlsx_dimension_test.cpp passes against it
+// and its LXW_VERSION_ID joins the list.
+#if !defined(LXW_VERSION_ID) || LXW_VERSION_ID != 114
+#error "xlsx_writer.cpp writes lxw_worksheet::dim_*, checked with libxlsxwriter 1.1.4 only"
+#endif
 struct SheetDimension {
   lxw_row_t rowMin;
   lxw_row_t rowMax;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace base {
@@ -28,6 +29,21 @@ TEST(PathNames, LastPartAndStemKeepTheirBytes) {
   for (const Case& c : cases) {
     EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
     EXPECT_EQ(StemOf(c.path), c.stem) << c.path;
+  }
+}
+
+TEST(PathNames, FolderIsWhatComesBeforeTheLastPart) {
+  const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Relatório João" + sep + "Ação.XML", "Relatório João"},
+      {"a" + sep + "b" + sep + "c.xlsx", "a" + sep + "b"},
+      {sep + "raiz.xlsx", sep},
+      {"pasta" + sep, "pasta"},
+      {"só-nome", ""},
+      {"", ""},
+  };
+  for (const auto& [path, folder] : cases) {
+    EXPECT_EQ(FolderOf(path), folder) << path;
   }
 }
 

@@ -125,9 +125,7 @@ struct SaveFixture : testing::Test {
     EXPECT_EQ(stderrText.Stop(), "") << "only the message reaches the user";
     EXPECT_FALSE(outcome.saved);
     ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0].rfind(
-                  "error|Não foi possível salvar a planilha em \"" + report + "\": ", 0),
-              0u)
+    EXPECT_EQ(view.messages[0].rfind("error|" + hostile::SaveFailurePrefix(report), 0), 0u)
         << view.messages[0];
     EXPECT_NE(view.messages[0].find(reason), std::string::npos) << view.messages[0];
     EXPECT_EQ(hostile::Snapshot(reportFolder), before);
@@ -186,8 +184,8 @@ TEST_F(SaveFixture, TargetThatBecomesAFolderDuringTheRunKeepsItsContent) {
   view.report = report;
   EXPECT_FALSE(run.btnExtrairClick().saved);
   ASSERT_EQ(view.messages.size(), 2u);
-  EXPECT_EQ(view.messages[1], "error|Não foi possível salvar a planilha em \"" + report +
-                                  "\": o caminho indica uma pasta, não um arquivo.");
+  EXPECT_EQ(view.messages[1], "error|" + hostile::SaveFailureMessage(
+                                             report, "o caminho indica uma pasta, não um arquivo"));
   EXPECT_EQ(testsupport::ReadFile(report + "/dentro.txt"), kEarlierReport);
   EXPECT_EQ(hostile::Snapshot(out.Path()).size(), 2u) << "the folder and its file, nothing else";
   EXPECT_FALSE(run.Report().Attached());

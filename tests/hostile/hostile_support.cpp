@@ -100,6 +100,14 @@ std::string WorksheetXml(const std::string& path) {
   return xml;
 }
 
+std::string SaveFailurePrefix(const std::string& report) {
+  return "Não foi possível salvar a planilha em \"" + report + "\": ";
+}
+
+std::string SaveFailureMessage(const std::string& report, const std::string& reason) {
+  return SaveFailurePrefix(report) + reason + ".";
+}
+
 long PeakResidentKilobytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);

@@ -27,6 +27,12 @@ std::map<std::string, std::string> Snapshot(const std::string& folder);
 // The raw XML of the first worksheet of the .xlsx at path; throws when it cannot be read.
 std::string WorksheetXml(const std::string& path);
 
+// The start of the message of a save to report that failed, up to its reason.
+std::string SaveFailurePrefix(const std::string& report);
+
+// The whole message of a save to report that failed for reason.
+std::string SaveFailureMessage(const std::string& report, const std::string& reason);
+
 // Peak resident memory of this process so far, in kilobytes.
 long PeakResidentKilobytes();
 

@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "app/core/report_target.h"
+#include "base/error.h"
 #include "hostile_support.h"
 #include "immutable_entry.h"
 #include "invoice_fixture.h"
-#include "base/error.h"
 #include "sheet/server/memory_server.h"
 
 namespace {
@@ -54,6 +54,11 @@ void PrintTo(const RefusedTarget& c, std::ostream* out) {
 }
 
 const std::string kContent = "relatório anterior";
+
+// The message that refuses report before the run reads any invoice.
+std::string RunRefusal(const std::string& report, const std::string& reason) {
+  return "O relatório não pode ser gravado em \"" + report + "\": " + reason + ".";
+}
 
 // A copy of the system's null device, so that a save that went wrong would replace this one.
 bool MakeNullDevice(const std::string& path) {
@@ -124,8 +129,7 @@ TEST_P(RefusedReportTarget, IsRefusedBeforeTheRunAndByTheSaveAndStaysAsItWas) {
   const std::string report = folder / "relatorio.xlsx";
   const auto before = hostile::Snapshot(folder.Path());
 
-  EXPECT_EQ(app::ReportTargetProblem(report),
-            "O relatório não pode ser gravado em \"" + report + "\": " + c.reason + ".");
+  EXPECT_EQ(app::ReportTargetProblem(report), RunRefusal(report, c.reason));
 
   auto application = sheet::MemoryServerFactory({','})();
   auto workbook = application->WorkbooksAdd();
@@ -134,8 +138,7 @@ TEST_P(RefusedReportTarget, IsRefusedBeforeTheRunAndByTheSaveAndStaysAsItWas) {
     workbook->SaveAs(report);
     ADD_FAILURE() << "the save over " << c.name << " succeeded";
   } catch (const base::Error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Não foi possível salvar a planilha em \"" + report + "\": " + c.reason + ".");
+    EXPECT_EQ(std::string(error.what()), hostile::SaveFailureMessage(report, c.reason));
   }
   EXPECT_EQ(hostile::Snapshot(folder.Path()), before);
 }
@@ -156,8 +159,7 @@ TEST(ImmutableReport, IsRefusedNamingTheAttributeNotTheFolder) {
     GTEST_SKIP() << "chattr +i is not available here";
   }
   const std::string reason = "o arquivo está protegido contra alterações (atributo imutável)";
-  EXPECT_EQ(app::ReportTargetProblem(report),
-            "O relatório não pode ser gravado em \"" + report + "\": " + reason + ".");
+  EXPECT_EQ(app::ReportTargetProblem(report), RunRefusal(report, reason));
   auto application = sheet::MemoryServerFactory({','})();
   auto workbook = application->WorkbooksAdd();
   const auto before = hostile::Snapshot(folder.Path());
@@ -165,8 +167,7 @@ TEST(ImmutableReport, IsRefusedNamingTheAttributeNotTheFolder) {
     workbook->SaveAs(report);
     ADD_FAILURE() << "the save over an immutable file succeeded";
   } catch (const base::Error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Não foi possível salvar a planilha em \"" + report + "\": " + reason + ".");
+    EXPECT_EQ(std::string(error.what()), hostile::SaveFailureMessage(report, reason));
   }
   EXPECT_EQ(hostile::Snapshot(folder.Path()), before);
 }

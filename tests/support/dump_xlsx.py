@@ -2,6 +2,7 @@
   #sheet NAME; #active 1 or 0; #freeze the first scrolling cell ("" when nothing is frozen);
   #filter the autofilter's range (""); #print orientation ("" when unnamed), fitToPage (1 or 0),
   fitToWidth and fitToHeight (the format's default 1 when absent), the title rows ("$1:$1", "");
+  #dimension the range the worksheet's file records (which openpyxl would recompute);
 and then every non-empty cell of that worksheet: row, column, type (n number, d date and time,
 s text), number format, bold (1 or 0), horizontal alignment ("" when none), value (a date and
 time as YYYY-MM-DDTHH:MM:SS).
@@ -9,7 +10,9 @@ Tabs, line feeds and backslashes in names and values are escaped. Exits 1 when t
 open. Used by the tests to read reports back with a reader independent of the one that wrote them.
 """
 import datetime
+import re
 import sys
+import zipfile
 
 import openpyxl
 
@@ -26,7 +29,7 @@ def or_one(value):
     return "1" if value is None else str(value)
 
 
-def print_sheet(sheet, active):
+def print_sheet(sheet, active, recorded_dimension):
     print(f"#sheet\t{escaped(sheet.title)}")
     print(f"#active\t{1 if active else 0}")
     print(f"#freeze\t{or_empty(sheet.freeze_panes)}")
@@ -36,6 +39,7 @@ def print_sheet(sheet, active):
     fit_to_page = 1 if fit is not None and fit.fitToPage else 0
     print(f"#print\t{or_empty(setup.orientation)}\t{fit_to_page}\t{or_one(setup.fitToWidth)}\t"
           f"{or_one(setup.fitToHeight)}\t{or_empty(sheet.print_title_rows)}")
+    print(f"#dimension\t{recorded_dimension}")
     for row in sheet.iter_rows():
         for cell in row:
             if cell.value is None:
@@ -57,8 +61,11 @@ def main(path):
     except Exception as error:  # any failure to open is a broken report
         print(f"cannot open {path}: {error}", file=sys.stderr)
         return 1
-    for sheet in book.worksheets:
-        print_sheet(sheet, sheet is book.active)
+    with zipfile.ZipFile(path) as archive:
+        for number, sheet in enumerate(book.worksheets, start=1):
+            xml = archive.read(f"xl/worksheets/sheet{number}.xml").decode("utf-8")
+            recorded = re.search(r'<dimension ref="([^"]*)"', xml)
+            print_sheet(sheet, sheet is book.active, recorded.group(1) if recorded else "")
     return 0
 
 

@@ -56,6 +56,8 @@ void ReadSheetLine(const std::string& line, ReadSheet& sheet) {
     sheet.fitToWidth = std::stoi(fields[3]);
     sheet.fitToHeight = std::stoi(fields[4]);
     sheet.printTitleRows = fields[5];
+  } else if (tag == "#dimension") {
+    sheet.dimension = fields[1];
   }
 }
 

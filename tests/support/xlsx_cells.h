@@ -24,6 +24,8 @@ struct ReadCell {
 // A worksheet of a saved report, read back with openpyxl.
 struct ReadSheet {
   std::string name;
+  // The range the sheet records as holding its cells ("A1:C5"; "A1" for an empty sheet).
+  std::string dimension;
   std::map<std::pair<int, int>, ReadCell> cells;  // by (row, column), non-empty cells only
   // The worksheet that opens first.
   bool active = false;

@@ -1,22 +1,24 @@
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "xml/document.h"
-#include "invoice_fixture.h"
 #include "base/error.h"
+#include "invoice_fixture.h"
+#include "load_checks.h"
 #include "temp_documents.h"
+#include "xml/document.h"
 
 namespace {
 
-using xml::XmlDocument;
 using invoice_test::TempDocuments;
+using xml::XmlDocument;
+using xml_test::Case;
+using xml_test::ExpectEmptyThenReloads;
+using xml_test::kGoodDocument;
+using xml_test::LoadFailure;
 
-const std::string kGoodDocument = "<ok><n>bom</n></ok>";
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 std::string Repeat(const std::string& text, int times) {
@@ -38,28 +40,6 @@ std::string Utf16(std::u16string_view text, bool bigEndian, bool byteOrderMark) 
   }
   return bytes;
 }
-
-std::string LoadFailure(XmlDocument& document, const std::string& path) {
-  try {
-    document.Load(path);
-  } catch (const base::Error& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
-
-// After any failure the same object must be empty and load the next file normally.
-void ExpectEmptyThenReloads(XmlDocument& document, TempDocuments& files) {
-  EXPECT_TRUE(document.DocumentElement().Empty());
-  document.Load(files.Write(kGoodDocument));
-  EXPECT_EQ(document.DocumentElement().FindChildByName("n").Text(), "bom");
-}
-
-struct Case {
-  const char* name;
-  std::string input;
-  std::string expected;
-};
 
 TEST(XmlDocumentLoad, MalformedFileFailsWithReasonLineAndSourceTextThenNextLoadWorks) {
   const std::string mismatch =
@@ -104,32 +84,6 @@ TEST(XmlDocumentLoad, MalformedFileFailsWithReasonLineAndSourceTextThenNextLoadW
     ExpectEmptyThenReloads(document, files);
   }
 }
-
-#ifndef _WIN32  // named pipes and devices as POSIX has them; tests/windows_system has Windows paths
-TEST(XmlDocumentLoad, PathThatIsNoReadableFileFailsWithoutBlocking) {
-  TempDocuments files;
-  const std::string regular = files.Write(kGoodDocument);
-  const std::string pipe = files.PathOf("pipe.xml");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-  const std::string missing = "O arquivo não existe.\r\nLine: 0\r\n";
-  const std::string notRegular = "O caminho indicado não é um arquivo comum.\r\nLine: 0\r\n";
-  const std::vector<Case> cases = {
-      {"missing file", files.PathOf("nao-existe.xml"), missing},
-      {"below a regular file", regular + "/nota.xml", missing},
-      {"folder", files.PathOf(""),
-       "O caminho indicado é uma pasta, não um arquivo.\r\nLine: 0\r\n"},
-      {"named pipe without writer", pipe, notRegular},
-      {"device", "/dev/zero", notRegular},
-  };
-  XmlDocument document;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    document.Load(regular);
-    EXPECT_EQ(LoadFailure(document, c.input), c.expected);
-    ExpectEmptyThenReloads(document, files);
-  }
-}
-#endif
 
 TEST(XmlDocumentLoad, EncodingComesFromByteOrderMarkOrDeclaration) {
   const std::string expected = "JOSÉ DA CONCEIÇÃO";

@@ -1,10 +1,11 @@
 #include <windows.h>
 
-#include "app/core/folder_entries.h"
 #include "app/core/folder_listing.h"
 #include "base/wide_path_windows.h"
 
 namespace app {
+
+const char kPathDelimiter = '\\';
 
 std::vector<std::string> FolderEntryNames(const std::string& folder) {
   std::vector<std::string> names;

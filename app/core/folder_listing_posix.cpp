@@ -1,9 +1,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/folder_entries.h"
+#include "app/core/folder_listing.h"
 
 namespace app {
+
+const char kPathDelimiter = '/';
 
 std::vector<std::string> FolderEntryNames(const std::string& folder) {
   std::vector<std::string> names;

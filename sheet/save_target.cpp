@@ -1,0 +1,56 @@
+#include "sheet/save_target.h"
+
+#include <cerrno>
+
+#include "sheet/save_errors.h"
+
+namespace sheet {
+namespace {
+
+std::string RefusalReason(const TargetRefusal& refusal) {
+  switch (refusal.problem) {
+    case TargetProblem::Folder:
+      return SystemReason(EISDIR);
+    case TargetProblem::Device:
+      return "o caminho indica um dispositivo, não um arquivo comum";
+    case TargetProblem::Fifo:
+      return "o caminho indica um pipe nomeado (FIFO), não um arquivo comum";
+    case TargetProblem::Socket:
+      return "o caminho indica um socket, não um arquivo comum";
+    case TargetProblem::NotRegularFile:
+      return "o caminho não indica um arquivo comum";
+    case TargetProblem::ReadOnly:
+      return "o arquivo é somente leitura";
+    case TargetProblem::Protected:
+      return ProtectedFileReason();
+    case TargetProblem::NotText:
+      return "o caminho não é um texto válido";
+    case TargetProblem::SystemFailure:
+      break;
+  }
+  return SystemFailureReason(refusal.code);
+}
+
+}  // namespace
+
+std::string FindSaveTarget(const std::string& path) {
+  LocatedTarget located = LocateSaveTarget(path);
+  if (located.refusal) {
+    throw SaveFailure(path, RefusalReason(*located.refusal));
+  }
+  return std::move(located.file);
+}
+
+std::optional<std::string> SaveTargetRefusal(const std::string& path) {
+  const std::optional<TargetRefusal> refusal = LocateSaveTarget(path).refusal;
+  if (!refusal) {
+    return std::nullopt;
+  }
+  return RefusalReason(*refusal);
+}
+
+std::string ProtectedFileReason() {
+  return "o arquivo está protegido contra alterações (atributo imutável)";
+}
+
+}  // namespace sheet
