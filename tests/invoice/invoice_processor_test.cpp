@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "base/error.h"
 #include "invoice/invoice_processor.h"
 #include "invoice/report_columns.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
+#include "base/error.h"
 #include "sheet/server/memory_server.h"
 
 namespace {
