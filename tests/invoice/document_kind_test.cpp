@@ -6,6 +6,7 @@
 #include "classified_documents.h"
 #include "document_fixture.h"
 #include "invoice/document_kind.h"
+#include "invoice/refusal_reasons.h"
 #include "invoice_fixture.h"
 
 namespace {
@@ -18,10 +19,9 @@ using testsupport::EventFixture;
 using testsupport::NfeDocument;
 using testsupport::ProtocolFixture;
 
-const std::string kNoProtocol = "O arquivo não contém o protocolo de autorização (protNFe).";
-const std::string kNoInfProt =
-    "O protocolo de autorização (protNFe) do arquivo não contém os dados da autorização "
-    "(infProt).";
+// The reader's own texts, which its tests pin word for word.
+const std::string kNoProtocol = invoice::kNoProtocolReason;
+const std::string kNoInfProt = invoice::kNoInfProtReason;
 
 const std::string kKey = "35240305570714000825550010000004211000004219";
 
@@ -94,6 +94,13 @@ TEST(DocumentKind, EachKindOfFileIsToldApart) {
       {"another status", InvoiceOfStatus("204"), DocumentKind::kInvoiceOfOtherStatus, "", kKey, {}},
       {"no status",
        testsupport::AuthorisedInvoiceXml(withoutStatus),
+       DocumentKind::kInvoiceOfOtherStatus,
+       "",
+       kKey,
+       {}},
+      // A status with markup inside is no status: the rule of a missing one.
+      {"status holding markup",
+       InvoiceOfStatus("1<b>0</b>1"),
        DocumentKind::kInvoiceOfOtherStatus,
        "",
        kKey,
@@ -463,15 +470,6 @@ TEST(DocumentKind, ProtocolValuesAndListingOfAnInvoice) {
   EXPECT_EQ(description.listing.issued, "2024-03-05T09:07:00-03:00");
   EXPECT_EQ(description.listing.total, "99.90");
   EXPECT_EQ(description.protocolNumber, "135240000000001");
-}
-
-// A status with markup inside is no status: the invoice keeps the rule of a missing one.
-TEST(DocumentKind, StatusHoldingMarkupReadsAsMissing) {
-  ClassifiedDocuments documents;
-  const DocumentDescription description = documents.Classify(InvoiceOfStatus("1<b>0</b>1"));
-  EXPECT_EQ(description.kind, DocumentKind::kInvoiceOfOtherStatus);
-  EXPECT_EQ(description.protocolStatus, "");
-  EXPECT_TRUE(description.cancellations.empty());
 }
 
 TEST(DocumentKind, TestEnvironmentFromAnyOfTheDocumentsOwnStatements) {

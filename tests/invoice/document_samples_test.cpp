@@ -12,6 +12,7 @@
 #include "document_fixture.h"
 #include "invoice/document_kind.h"
 #include "invoice/invoice_reader.h"
+#include "invoice/refusal_reasons.h"
 #include "temp_documents.h"
 
 namespace {
@@ -38,8 +39,6 @@ struct SampleCase {
   std::string label;
   bool testEnvironment;
 };
-
-const std::string kNoProtocol = "O arquivo não contém o protocolo de autorização (protNFe).";
 
 // The samples that are not plain authorised invoices, as their own elements say.
 const std::map<std::string, SampleCase> kSpecialSamples = {
@@ -155,7 +154,7 @@ TEST(DocumentSamples, EverySampleIsToldAndAgreesWithTheReader) {
       EXPECT_EQ(description.listing.total, reader.ValorTotNf.Text());
       EXPECT_FALSE(description.listing.issued.empty());
     } else if (description.kind == DocumentKind::kUnauthorisedInvoice) {
-      EXPECT_EQ(description.refusalReason, kNoProtocol);
+      EXPECT_EQ(description.refusalReason, invoice::kNoProtocolReason);
       try {
         reader.PLocalizaTagsXML();
         ADD_FAILURE() << "the reader located an invoice without authorisation";
