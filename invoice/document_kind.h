@@ -62,6 +62,7 @@ struct InvoiceListing {
 
 // What ClassifyDocument tells of a file. Texts are copies, without the blanks around them.
 struct DocumentDescription {
+  // What the file is.
   DocumentKind kind = DocumentKind::kOtherDocument;
   // The kind in short Portuguese for kCancellation and kOtherDocument ("carta de correção
   // (evento 110110)", "CT-e", "XML de outro tipo (planilha)"); "" for the other kinds.
