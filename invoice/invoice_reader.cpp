@@ -5,14 +5,10 @@
 #include <utility>
 
 #include "base/error.h"
+#include "invoice/refusal_reasons.h"
 
 namespace invoice {
 namespace {
-
-constexpr const char* kNoProtocol = "O arquivo não contém o protocolo de autorização (protNFe).";
-constexpr const char* kNoInfProt =
-    "O protocolo de autorização (protNFe) do arquivo não contém os dados da autorização "
-    "(infProt).";
 
 constexpr const char* kDoctypeRefused =
     "O arquivo contém uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem; por "
@@ -79,11 +75,11 @@ void InvoiceReader::PLocalizaTagsXML() {
   LocalXML = root.ChildByName("NFe").ChildByName("infNFe");
   NodePai = root.FindChildByName("protNFe");
   if (!NodePai) {
-    throw base::Error(kNoProtocol);
+    throw base::Error(kNoProtocolReason);
   }
   NodeSec = NodePai.FindChildByName("infProt");
   if (!NodeSec) {
-    throw base::Error(kNoInfProt);
+    throw base::Error(kNoInfProtReason);
   }
   LocalXMLide = LocalXML.ChildByName("ide");
   LocalXMLemit = LocalXML.ChildByName("emit");
@@ -101,7 +97,7 @@ void InvoiceReader::PLocalizaTagsXML() {
   // The CST of PISOutr unless one of the five ICMS groups is present, in this order of priority.
   CSTNode = LocalDetItemPIS.ChildByName("CST");
   for (xml::XmlElement group : {LocalDetItemICMS70, LocalDetItemICMS00, LocalDetItemICMS40,
-                           LocalDetItemICMS41, LocalDetItemICMS60}) {
+                                LocalDetItemICMS41, LocalDetItemICMS60}) {
     if (group) {
       CSTNode = group.ChildByName("CST");
       break;

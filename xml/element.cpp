@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "xml/namespace.h"
 #include "base/error.h"
+#include "xml/namespace.h"
 
 namespace xml {
 namespace {
@@ -40,22 +40,26 @@ XmlElement XmlElement::HandleOfChild(pugi::xml_node child) const {
   return XmlElement(child, namespaces_, namespaces_->NamespaceOf(child, namespaceId_));
 }
 
+XmlElement XmlElement::MatchingHandle(pugi::xml_node child, std::string_view name) const {
+  // Names first: most siblings fail there, and processing instructions have names too.
+  if (!NameMatches(child.name(), name) || child.type() != pugi::node_element) {
+    return {};
+  }
+  // The child's namespace is looked up, never resolved: a constant cost per candidate however
+  // many declarations and however long the URIs are.
+  const XmlElement candidate = HandleOfChild(child);
+  if (namespaceId_ == kNoNamespace || candidate.namespaceId_ == namespaceId_) {
+    return candidate;
+  }
+  return {};
+}
+
 XmlElement XmlElement::FirstMatchingChild(std::string_view name) const {
   std::uint64_t visited = 0;
   XmlElement found;
-  for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+  for (pugi::xml_node child = node_.first_child(); child && !found; child = child.next_sibling()) {
     ++visited;
-    // Names first: most siblings fail there, and processing instructions have names too.
-    if (!NameMatches(child.name(), name) || child.type() != pugi::node_element) {
-      continue;
-    }
-    // The child's namespace is looked up, never resolved: a constant cost per candidate however
-    // many declarations and however long the URIs are.
-    const XmlElement candidate = HandleOfChild(child);
-    if (namespaceId_ == kNoNamespace || candidate.namespaceId_ == namespaceId_) {
-      found = candidate;
-      break;
-    }
+    found = MatchingHandle(child, name);
   }
   namespaces_->CountSteps(visited);
   return found;
@@ -126,6 +130,22 @@ XmlElement XmlElement::FindChildByName(std::string_view name) const {
   return Empty() ? XmlElement() : FirstMatchingChild(name);
 }
 
+std::vector<XmlElement> XmlElement::FindChildrenByName(std::string_view name) const {
+  std::vector<XmlElement> found;
+  if (Empty()) {
+    return found;
+  }
+  std::uint64_t visited = 0;
+  for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+    ++visited;
+    if (const XmlElement match = MatchingHandle(child, name)) {
+      found.push_back(match);
+    }
+  }
+  namespaces_->CountSteps(visited);
+  return found;
+}
+
 std::string_view XmlElement::Text() const {
   // The element's first text, when it comes before any other child, is held as its value.
   const char* const embeddedText = node_.value();
@@ -138,14 +158,14 @@ std::string_view XmlElement::Text() const {
   }
   if (*embeddedText != '\0') {
     throw base::Error("Element \"" + std::string(QualifiedName()) +
-                       "\" does not contain a single text node");
+                      "\" does not contain a single text node");
   }
   const bool isText = child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
   if (isText && !child.next_sibling()) {
     return child.value();
   }
   throw base::Error("Element \"" + std::string(QualifiedName()) +
-                     "\" does not contain a single text node");
+                    "\" does not contain a single text node");
 }
 
 std::string_view XmlElement::QualifiedName() const {

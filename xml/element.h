@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -35,6 +36,11 @@ class XmlElement {
   // Creates nothing; the empty handle yields the empty handle.
   XmlElement FindChildByName(std::string_view name) const;
 
+  // Every direct child element matching name as FindChildByName does, in document order, found
+  // in one pass over the children. Creates nothing; empty when none matches and for the empty
+  // handle.
+  std::vector<XmlElement> FindChildrenByName(std::string_view name) const;
+
   // The element's text: the value of its single text or CDATA child, "" when it has no child.
   // Raises base::Error `Element "NAME" does not contain a single text node` otherwise. The view
   // stays valid until the document loads again. The empty handle reads as "".
@@ -57,6 +63,10 @@ class XmlElement {
   // The first element child matching name, and its handle, in one pass; the empty handle when
   // none matches.
   XmlElement FirstMatchingChild(std::string_view name) const;
+
+  // The handle of child when it is an element matching name in this element's namespace (any
+  // namespace when this element has none); the empty handle otherwise.
+  XmlElement MatchingHandle(pugi::xml_node child, std::string_view name) const;
 
   // The handle of child, a child element of this element.
   XmlElement HandleOfChild(pugi::xml_node child) const;

@@ -84,8 +84,11 @@ std::string DefaultNamespaceXml(const InvoiceFixture& invoice) {
 }  // namespace
 
 std::string AuthorisedInvoiceXml(const InvoiceFixture& invoice) {
-  const std::string xml = DefaultNamespaceXml(invoice);
-  switch (invoice.namespaceForm) {
+  return InNamespaceForm(DefaultNamespaceXml(invoice), invoice.namespaceForm);
+}
+
+std::string InNamespaceForm(const std::string& xml, NamespaceForm form) {
+  switch (form) {
     case NamespaceForm::kDefault:
       return xml;
     case NamespaceForm::kNone:
@@ -94,8 +97,11 @@ std::string AuthorisedInvoiceXml(const InvoiceFixture& invoice) {
       return std::regex_replace(std::regex_replace(xml, std::regex("<(/?)([A-Za-z])"), "<$1nfe:$2"),
                                 std::regex(" xmlns="), " xmlns:nfe=");
     case NamespaceForm::kRepeated:
-      return std::regex_replace(xml, std::regex("<(NFe|protNFe)([ >])"),
-                                "<$1 xmlns=\"" + kNamespace + "\"$2");
+      return std::regex_replace(
+          xml,
+          std::regex(
+              "<(NFe|protNFe|procEventoNFe|evento|retEvento|retEnvEvento)(?![^>]* xmlns=)([ >])"),
+          "<$1 xmlns=\"" + kNamespace + "\"$2");
   }
   return xml;
 }

@@ -80,6 +80,11 @@ struct InvoiceFixture {
 // otherwise, recipient in RJ) and protNFe/infProt, in the NF-e namespace as namespaceForm says.
 std::string AuthorisedInvoiceXml(const InvoiceFixture& invoice);
 
+// defaultNamespaceXml, a document whose root declares the NF-e namespace as the default, with
+// that namespace named as form says (kRepeated declares it again on NFe, protNFe and the events
+// that do not declare it).
+std::string InNamespaceForm(const std::string& defaultNamespaceXml, NamespaceForm form);
+
 // Writes content to path, replacing the file; throws std::runtime_error when it cannot.
 void WriteFile(const std::string& path, const std::string& content);
 

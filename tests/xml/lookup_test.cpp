@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "xml/document.h"
 #include "invoice_fixture.h"
 #include "temp_documents.h"
+#include "xml/document.h"
 
 namespace {
 
@@ -146,6 +146,43 @@ TEST(XmlLookup, ChildrenByNamesAgreesWithOneLookupPerName) {
   std::vector<XmlElement> none(2);
   XmlElement().ChildrenByNames(std::vector<std::string_view>{"a", "b"}, none);
   EXPECT_TRUE(none[0].Empty() && none[1].Empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every match, in document order, by the same rule as the first-match lookup.
+TEST(XmlLookup, FindChildrenByNameListsEveryMatchInOrder) {
+  struct Case {
+    const char* document;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"<r xmlns=\"urn:a\"><c>1</c><x/><c>2</c><c xmlns=\"urn:b\">3</c><p:c "
+       "xmlns:p=\"urn:a\">4</p:c></r>",
+       {"1", "2", "4"}},
+      {"<r><c>1</c><c xmlns=\"urn:b\">2</c><g><c>3</c></g><?c x?><!--c--></r>", {"1", "2"}},
+      {"<r><C>1</C></r>", {}},
+      {"<r/>", {}},
+  };
+  invoice_test::TempDocuments files;
+  XmlDocument document;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    document.Load(files.Write(c.document));
+    const XmlElement root = document.DocumentElement();
+    std::vector<std::string> texts;
+    for (const XmlElement& child : root.FindChildrenByName("c")) {
+      texts.emplace_back(child.Text());
+    }
+    EXPECT_EQ(texts, c.texts);
+    const XmlElement first = root.FindChildByName("c");
+    EXPECT_EQ(first.Empty(), c.texts.empty());
+    // Nothing was created: a second look finds the same.
+    EXPECT_EQ(root.FindChildrenByName("c").size(), c.texts.size());
+  }
+  EXPECT_TRUE(XmlElement().FindChildrenByName("c").empty());
 }
 
 }  // namespace
