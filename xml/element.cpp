@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "xml/namespace.h"
 #include "base/error.h"
+#include "xml/namespace.h"
 
 namespace xml {
 namespace {
@@ -41,10 +41,7 @@ XmlElement XmlElement::HandleOfChild(pugi::xml_node child) const {
 }
 
 XmlElement XmlElement::FirstMatchingChild(std::string_view name) const {
-  std::uint64_t visited = 0;
-  XmlElement found;
   for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
-    ++visited;
     // Names first: most siblings fail there, and processing instructions have names too.
     if (!NameMatches(child.name(), name) || child.type() != pugi::node_element) {
       continue;
@@ -53,12 +50,10 @@ XmlElement XmlElement::FirstMatchingChild(std::string_view name) const {
     // many declarations and however long the URIs are.
     const XmlElement candidate = HandleOfChild(child);
     if (namespaceId_ == kNoNamespace || candidate.namespaceId_ == namespaceId_) {
-      found = candidate;
-      break;
+      return candidate;
     }
   }
-  namespaces_->CountSteps(visited);
-  return found;
+  return {};
 }
 
 XmlElement XmlElement::ChildByName(std::string_view name) {
@@ -90,13 +85,11 @@ void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
     return;
   }
   std::size_t unmatched = names.size();
-  std::uint64_t visited = 0;
   // Documents list such children in a fixed order, so the name after the last match is tried
   // first and most children cost one comparison.
   std::size_t expected = 0;
   for (pugi::xml_node child = node_.first_child(); child && unmatched > 0;
        child = child.next_sibling()) {
-    ++visited;
     if (child.type() != pugi::node_element) {
       continue;
     }
@@ -114,7 +107,6 @@ void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
       }
     }
   }
-  namespaces_->CountSteps(visited);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (found[i].Empty()) {
       found[i] = ChildByName(names[i]);
@@ -138,22 +130,18 @@ std::string_view XmlElement::Text() const {
   }
   if (*embeddedText != '\0') {
     throw base::Error("Element \"" + std::string(QualifiedName()) +
-                       "\" does not contain a single text node");
+                      "\" does not contain a single text node");
   }
   const bool isText = child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata;
   if (isText && !child.next_sibling()) {
     return child.value();
   }
   throw base::Error("Element \"" + std::string(QualifiedName()) +
-                     "\" does not contain a single text node");
+                    "\" does not contain a single text node");
 }
 
 std::string_view XmlElement::QualifiedName() const {
   return node_.name();
-}
-
-std::string_view XmlElement::NamespaceUri() const {
-  return ResolveNamespaceUri(node_, PrefixOf(node_.name()));
 }
 
 }  // namespace xml

@@ -43,9 +43,6 @@ class XmlElement {
   // The element's name as written, prefix included; "" for the empty handle.
   std::string_view QualifiedName() const;
 
-  // The namespace URI in scope for the element's prefix (or the default namespace); "" when none.
-  std::string_view NamespaceUri() const;
-
   friend bool operator==(const XmlElement&, const XmlElement&) = default;
 
  private:
