@@ -60,7 +60,7 @@ bool UnnamedUnsupported(int errorNumber) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string path, ScratchKind kind) : path_(std::move(path)) {
+ReplacementFile::ReplacementFile(std::string path) : path_(std::move(path)) {
   if (path_.empty()) {
     throw SaveFailure(path_, "o caminho está vazio");
   }
@@ -77,18 +77,16 @@ ReplacementFile::ReplacementFile(std::string path, ScratchKind kind) : path_(std
     Fail(errno);
   }
   try {
-    if (kind == ScratchKind::UnnamedWherePossible) {
-      fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-      if (fd_ >= 0) {
-        writePath_ = ReopenPath(fd_);
-        if (!writePath_.empty()) {
-          return;
-        }
-        ::close(fd_);
-        fd_ = -1;
-      } else if (!UnnamedUnsupported(errno)) {
-        Fail(errno);
+    fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      writePath_ = ReopenPath(fd_);
+      if (!writePath_.empty()) {
+        return;
       }
+      ::close(fd_);
+      fd_ = -1;
+    } else if (!UnnamedUnsupported(errno)) {
+      Fail(errno);
     }
     CreateNamed();
   } catch (...) {

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "sheet/server/replacement_file.h"
+#include "base/wide_path_windows.h"
 #include "sheet/save_errors.h"
 #include "sheet/save_target.h"
-#include "base/wide_path_windows.h"
+#include "sheet/server/replacement_file.h"
 
 namespace sheet {
 namespace {
@@ -46,7 +46,7 @@ bool Exists(const std::wstring& path) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string path, ScratchKind) : path_(std::move(path)) {
+ReplacementFile::ReplacementFile(std::string path) : path_(std::move(path)) {
   if (path_.empty()) {
     throw SaveFailure(path_, "o caminho está vazio");
   }
