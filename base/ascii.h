@@ -15,6 +15,11 @@ constexpr char AsciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The capital form of an ASCII lower-case letter; every other byte as it is.
+constexpr char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // True when a and b are equal once ASCII letters are folded to one case; other bytes compare as
 // they are. Two empty texts are equal.
 constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "base/utf8.h"
 #include "xml/names.h"
 
@@ -30,7 +31,7 @@ bool IsXmlCharacter(std::uint32_t codePoint) {
 }
 
 int DigitValue(char c, bool hexadecimal) {
-  if (c >= '0' && c <= '9') {
+  if (base::IsAsciiDigit(c)) {
     return c - '0';
   }
   if (hexadecimal && c >= 'a' && c <= 'f') {
