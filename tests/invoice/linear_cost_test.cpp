@@ -83,6 +83,9 @@ Costs TimesToLocate(const std::string& single, const std::string& doubled) {
   const std::string singlePath = files.Write(single);
   const std::string doubledPath = files.Write(doubled);
   invoice::InvoiceReader reader;
+  // Unmeasured: the very first load finds the memory as no later load does (faster or slower,
+  // depending on the system), and each later one follows a load of the other document.
+  Locate(reader, doubledPath);
   Costs best{1e9, 1e9};
   const Clock::time_point begin = Clock::now();
   for (int turn = 0; turn < kTurns; ++turn) {
