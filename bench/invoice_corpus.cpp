@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "bench/fiscal_codes.h"
 #include "bench/random_stream.h"
 #include "bench/random_text.h"
@@ -99,11 +100,7 @@ void AssignGtin(std::string& code, std::size_t product) {
 
 std::string LowerCase(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
+  std::transform(lower.begin(), lower.end(), lower.begin(), base::AsciiLower);
   return lower;
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+
+#include "base/decimal_text.h"
 
 namespace invoice {
 namespace {
@@ -124,39 +125,14 @@ std::optional<double> MoneyValue(std::string_view text) {
   while (!text.empty() && isBlank(text.back())) {
     text.remove_suffix(1);
   }
-  std::string_view number = text;
-  if (!number.empty() && (number.front() == '-' || number.front() == '+')) {
-    number.remove_prefix(1);
-  }
-  int digits = 0;
-  int significant = 0;
-  bool point = false;
-  for (const char c : number) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      ++digits;
-      if (c != '0' || significant > 0) {
-        ++significant;
-      }
-    } else {
-      return std::nullopt;
-    }
-  }
+  const std::optional<base::DecimalText> decimal =
+      base::ScanDecimal(text, {.separator = '.', .plusSign = true});
   // More digits than a double keeps would change the amount on the way into the cell.
-  if (digits == 0 || significant > 15) {
+  if (!decimal || (decimal->integerDigits.empty() && decimal->fractionDigits.empty()) ||
+      decimal->DigitsFromFirstNonZero() > 15) {
     return std::nullopt;
   }
-  // from_chars takes no "+" and reads the same way in every locale.
-  if (text.front() == '+') {
-    text.remove_prefix(1);
-  }
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
+  return base::DecimalValue(*decimal);
 }
 
 }  // namespace invoice

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "xml/ascii.h"
+#include "base/ascii.h"
 
 namespace xml {
 namespace {
@@ -45,7 +45,7 @@ Family FamilyNamed(std::string_view name) {
       {"UTF-16BE", Family::kUtf16Be},
   }};
   for (const Named& named : kNames) {
-    if (EqualsIgnoringAsciiCase(name, named.name)) {
+    if (base::EqualsIgnoringAsciiCase(name, named.name)) {
       return named.family;
     }
   }
@@ -67,16 +67,12 @@ bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool IsVersionNumber(std::string_view value) {
   if (value.size() < 3 || !value.starts_with("1.")) {
     return false;
   }
   for (char c : value.substr(2)) {
-    if (!IsDigit(c)) {
+    if (!base::IsAsciiDigit(c)) {
       return false;
     }
   }
@@ -88,7 +84,7 @@ bool IsEncodingName(std::string_view value) {
     return false;
   }
   for (char c : value) {
-    if (!IsAsciiLetter(c) && !IsDigit(c) && c != '.' && c != '_' && c != '-') {
+    if (!IsAsciiLetter(c) && !base::IsAsciiDigit(c) && c != '.' && c != '_' && c != '-') {
       return false;
     }
   }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/error.h"
 #include "xml/byte_buffer.h"
-#include "xml/read_only_file.h"
 #include "xml/encoding.h"
 #include "xml/fault.h"
 #include "xml/load_error.h"
 #include "xml/namespace.h"
+#include "xml/read_only_file.h"
 #include "xml/wellformed.h"
-#include "base/error.h"
 
 namespace xml {
 namespace {
@@ -159,10 +159,6 @@ XmlElement XmlDocument::DocumentElement() const {
     return {};
   }
   return XmlElement(root, &state_->namespaces, state_->namespaces.NamespaceOf(root, kNoNamespace));
-}
-
-std::uint64_t XmlDocument::WorkSteps() const {
-  return state_->namespaces.Steps();
 }
 
 }  // namespace xml

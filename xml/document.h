@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,11 +33,6 @@ class XmlDocument {
 
   // The first element child of the document; the empty handle when nothing is loaded.
   XmlElement DocumentElement() const;
-
-  // The elementary steps (nodes, attributes, namespace URI bytes, children and ancestors
-  // visited) that the last load and every lookup in its tree since have spent; 0 before the first
-  // load. Only for tests that prove the cost linear in the file's size.
-  std::uint64_t WorkSteps() const;
 
  private:
   struct State;

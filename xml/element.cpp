@@ -55,13 +55,10 @@ XmlElement XmlElement::MatchingHandle(pugi::xml_node child, std::string_view nam
 }
 
 XmlElement XmlElement::FirstMatchingChild(std::string_view name) const {
-  std::uint64_t visited = 0;
   XmlElement found;
   for (pugi::xml_node child = node_.first_child(); child && !found; child = child.next_sibling()) {
-    ++visited;
     found = MatchingHandle(child, name);
   }
-  namespaces_->CountSteps(visited);
   return found;
 }
 
@@ -94,13 +91,11 @@ void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
     return;
   }
   std::size_t unmatched = names.size();
-  std::uint64_t visited = 0;
   // Documents list such children in a fixed order, so the name after the last match is tried
   // first and most children cost one comparison.
   std::size_t expected = 0;
   for (pugi::xml_node child = node_.first_child(); child && unmatched > 0;
        child = child.next_sibling()) {
-    ++visited;
     if (child.type() != pugi::node_element) {
       continue;
     }
@@ -118,7 +113,6 @@ void XmlElement::ChildrenByNames(std::span<const std::string_view> names,
       }
     }
   }
-  namespaces_->CountSteps(visited);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (found[i].Empty()) {
       found[i] = ChildByName(names[i]);
@@ -135,14 +129,11 @@ std::vector<XmlElement> XmlElement::FindChildrenByName(std::string_view name) co
   if (Empty()) {
     return found;
   }
-  std::uint64_t visited = 0;
   for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
-    ++visited;
     if (const XmlElement match = MatchingHandle(child, name)) {
       found.push_back(match);
     }
   }
-  namespaces_->CountSteps(visited);
   return found;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "xml/ascii.h"
+#include "base/ascii.h"
 #include "base/utf8.h"
 
 namespace xml {
@@ -70,12 +70,12 @@ std::string_view DeclaredEncodingName(std::string_view bytes) {
 
 SourceEncoding EncodingNamed(std::string_view name) {
   for (std::string_view latin1 : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1", "latin-1"}) {
-    if (EqualsIgnoringAsciiCase(name, latin1)) {
+    if (base::EqualsIgnoringAsciiCase(name, latin1)) {
       return SourceEncoding::kLatin1;
     }
   }
   for (std::string_view windows : {"windows-1252", "cp1252"}) {
-    if (EqualsIgnoringAsciiCase(name, windows)) {
+    if (base::EqualsIgnoringAsciiCase(name, windows)) {
       return SourceEncoding::kWindows1252;
     }
   }
@@ -91,25 +91,6 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
 
 constexpr char kUndecodable = static_cast<char>(0xFF);
 
-char* AppendUtf8(char* out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    *out++ = static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
-    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
-    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
-    *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-  return out;
-}
-
 char* ConvertSingleByte(std::string_view bytes, bool windows1252, char* out) {
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
@@ -117,7 +98,7 @@ char* ConvertSingleByte(std::string_view bytes, bool windows1252, char* out) {
     if (windows1252 && byte >= 0x80 && byte < 0xA0) {
       codePoint = kWindows1252High[byte - 0x80];
     }
-    out = AppendUtf8(out, codePoint);
+    out = base::AppendUtf8(out, codePoint);
   }
   return out;
 }
@@ -132,12 +113,12 @@ char* ConvertUtf16(std::string_view bytes, bool bigEndian, char* out) {
   for (std::size_t index = 0; index < units; ++index) {
     const char32_t unit = unitAt(index);
     if (unit < 0xD800 || unit > 0xDFFF) {
-      out = AppendUtf8(out, unit);
+      out = base::AppendUtf8(out, unit);
       continue;
     }
     const char32_t low = index + 1 < units ? unitAt(index + 1) : 0;
     if (unit <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-      out = AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+      out = base::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
       ++index;
     } else {
       *out++ = kUndecodable;

@@ -2,9 +2,13 @@
 
 #include <cstddef>
 
+#include "xml/reused_container.h"
+
 namespace xml {
 namespace {
 
+// Whether the attribute named attributeNameText declares prefix ("" meaning the default
+// namespace).
 bool IsDeclarationOf(const char* attributeNameText, std::string_view prefix) {
   constexpr std::string_view kXmlns = "xmlns";
   // Most attributes (Id, versao, nItem) are no declaration; tell at the first letter.
@@ -23,20 +27,11 @@ bool IsDeclarationOf(const char* attributeNameText, std::string_view prefix) {
          attributeName.substr(1) == prefix;
 }
 
-// Beyond this many buckets a cleared map is dropped, so that one huge document does not make
-// every later load clear its buckets.
-constexpr std::size_t kKeptBuckets = 1024;
-
 }  // namespace
 
 void NamespaceIndex::Clear() {
   few_.clear();
-  if (many_.bucket_count() > kKeptBuckets) {
-    many_ = {};
-  } else if (!many_.empty()) {
-    many_.clear();
-  }
-  steps_ = 0;
+  ClearForReuse(many_);
 }
 
 void NamespaceIndex::Record(pugi::xml_node element, std::uint32_t id) {

@@ -17,11 +17,10 @@ inline constexpr std::string_view kXmlNamespaceUri = "http://www.w3.org/XML/1998
 
 // The namespace of every element of one loaded document, as ids of URIs that are equal when the
 // URIs are equal ignoring ASCII case, so that lookups compare numbers, never URIs. Only elements
-// whose namespace differs from their parent's are stored; the rest inherit. Also counts the
-// elementary steps that loading and lookups spend, for tests of linear cost.
+// whose namespace differs from their parent's are stored; the rest inherit.
 class NamespaceIndex {
  public:
-  // Forgets every element and zeroes the step count.
+  // Forgets every element.
   void Clear();
 
   // Records the namespace id of element, whose parent has a different one (or none: the
@@ -31,7 +30,6 @@ class NamespaceIndex {
   // The namespace id of element, given the id of its parent (kNoNamespace for the document
   // element). Elements added after the load inherit their parent's.
   std::uint32_t NamespaceOf(pugi::xml_node element, std::uint32_t parentId) const {
-    ++steps_;
     if (few_.empty()) {
       return parentId;
     }
@@ -48,12 +46,6 @@ class NamespaceIndex {
     return found == many_.end() ? parentId : found->second;
   }
 
-  // Adds count to the elementary steps spent.
-  void CountSteps(std::uint64_t count) const { steps_ += count; }
-
-  // The elementary steps spent since the last Clear.
-  std::uint64_t Steps() const { return steps_; }
-
  private:
   struct Recorded {
     const void* element;
@@ -63,7 +55,6 @@ class NamespaceIndex {
   static constexpr std::size_t kFew = 16;
   std::vector<Recorded> few_;
   std::unordered_map<const void*, std::uint32_t> many_;
-  mutable std::uint64_t steps_ = 0;
 };
 
 // The prefix of a qualified name, the part before its first ':'; "" when it has none.

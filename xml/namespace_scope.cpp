@@ -1,7 +1,8 @@
 #include "xml/namespace_scope.h"
 
-#include "xml/ascii.h"
+#include "base/ascii.h"
 #include "xml/namespace.h"
+#include "xml/reused_container.h"
 
 namespace xml {
 namespace {
@@ -17,24 +18,8 @@ constexpr std::string_view kReservedUriReason =
 constexpr std::string_view kUndeclaredPrefixReason =
     "Um prefixo de namespace não pode ser desassociado com um valor vazio.";
 
-// Beyond this many buckets a cleared map is dropped, so that one huge document does not make
-// every later load clear its buckets.
-constexpr std::size_t kKeptBuckets = 1024;
 // Beyond this many interned URIs, the next document starts afresh.
 constexpr std::size_t kKeptUris = 64;
-
-template <typename Map>
-void ClearMap(Map& map) {
-  if (map.bucket_count() > kKeptBuckets) {
-    map = Map();
-  } else {
-    map.clear();
-  }
-}
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 }  // namespace
 
@@ -42,13 +27,13 @@ std::size_t NamespaceScope::FoldedHash::operator()(std::string_view text) const 
   // FNV-1a over the folded bytes.
   std::size_t hash = 14695981039346656037ull;
   for (char c : text) {
-    hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+    hash = (hash ^ static_cast<unsigned char>(base::AsciiLower(c))) * 1099511628211ull;
   }
   return hash;
 }
 
 bool NamespaceScope::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-  return EqualsIgnoringAsciiCase(a, b);
+  return base::EqualsIgnoringAsciiCase(a, b);
 }
 
 NamespaceScope::NamespaceScope() {
@@ -59,14 +44,12 @@ void NamespaceScope::Reset() {
   bindings_.clear();
   frames_.clear();
   defaultUri_ = kNoNamespace;
-  if (!prefixes_.empty()) {
-    ClearMap(prefixes_);
-  }
+  ClearForReuse(prefixes_);
   if (!foldedOf_.empty() && exactIds_.size() <= kKeptUris) {
     return;
   }
-  ClearMap(exactIds_);
-  ClearMap(foldedIds_);
+  ClearForReuse(exactIds_);
+  ClearForReuse(foldedIds_);
   uris_.clear();
   foldedOf_.assign(1, kNoNamespace);
   xmlUri_ = Intern(kXmlNamespaceUri);

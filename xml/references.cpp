@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "xml/names.h"
 
 namespace xml {
@@ -29,7 +31,7 @@ bool IsXmlCharacter(std::uint32_t codePoint) {
 }
 
 int DigitValue(char c, bool hexadecimal) {
-  if (c >= '0' && c <= '9') {
+  if (base::IsAsciiDigit(c)) {
     return c - '0';
   }
   if (hexadecimal && c >= 'a' && c <= 'f') {
@@ -39,25 +41,6 @@ int DigitValue(char c, bool hexadecimal) {
     return c - 'A' + 10;
   }
   return -1;
-}
-
-char* AppendUtf8(char* out, std::uint32_t codePoint) {
-  if (codePoint < 0x80) {
-    *out++ = static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
-    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
-    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
-    *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-  return out;
 }
 
 // Decodes the character reference at source ("&#..."), writing its character at out. Yields the
@@ -85,7 +68,7 @@ std::size_t DecodeCharacterReference(const char* source, char*& out, std::string
     reason = kForbiddenReferenceReason;
     return 0;
   }
-  out = AppendUtf8(out, codePoint);
+  out = base::AppendUtf8(out, static_cast<char32_t>(codePoint));
   return i + 1;
 }
 
@@ -115,15 +98,21 @@ std::size_t DecodeReference(const char* source, char*& out, bool keepUnknownEnti
   if (source[1] == '#') {
     return DecodeCharacterReference(source, out, reason);
   }
-  // The value is zero-terminated, so the name stops there at the latest.
-  const std::string_view rest(source + 1);
-  const std::size_t nameLength = NameLength(rest);
-  if (nameLength == 0 || nameLength >= rest.size() || rest[nameLength] != ';') {
+  // Only up to the first ";" (or the value's terminating zero): measuring the rest of the value
+  // at every reference would make a value of many references cost their number squared. No name
+  // holds a ";".
+  const char* end = source + 1;
+  while (*end != ';' && *end != '\0') {
+    ++end;
+  }
+  const std::string_view candidate(source + 1, static_cast<std::size_t>(end - source - 1));
+  const std::size_t nameLength = NameLength(candidate);
+  if (nameLength == 0 || nameLength != candidate.size() || *end != ';') {
     reason = kMalformedReason;
     return 0;
   }
   const std::size_t length = nameLength + 2;
-  if (const char expansion = PredefinedEntity(rest.substr(0, nameLength))) {
+  if (const char expansion = PredefinedEntity(candidate)) {
     *out++ = expansion;
   } else if (keepUnknownEntities) {
     for (std::size_t i = 0; i < length; ++i) {

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <functional>
 
+#include "base/ascii.h"
 #include "xml/declaration.h"
 #include "xml/fault.h"
 #include "xml/names.h"
+#include "xml/reused_container.h"
 
 namespace xml {
 namespace {
@@ -27,20 +29,9 @@ constexpr std::string_view kTargetReason =
 
 // At or below this many attributes, comparing every pair costs less than hashing.
 constexpr std::size_t kPairwiseAttributes = 8;
-constexpr std::size_t kKeptBuckets = 1024;
-
-template <typename Set>
-void ClearSet(Set& set) {
-  if (set.bucket_count() > kKeptBuckets) {
-    set = Set();
-  } else {
-    set.clear();
-  }
-}
 
 bool IsReservedTarget(std::string_view target) {
-  return target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
-         (target[2] | 0x20) == 'l';
+  return base::EqualsIgnoringAsciiCase(target, "xml");
 }
 
 }  // namespace
@@ -74,7 +65,6 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
   bool seenRoot = false;
   bool seenDoctype = false;
   for (pugi::xml_node node : document.children()) {
-    index.CountSteps(1);
     switch (node.type()) {
       case pugi::node_declaration:
         if (auto fault = CheckXmlDeclaration(node, text, detected)) {
@@ -113,13 +103,10 @@ void WellFormednessCheck::Run(pugi::xml_document& document, std::string_view tex
 }
 
 void WellFormednessCheck::WalkElement(pugi::xml_node root) {
-  index_->CountSteps(1);
   OpenElement(root);
   // The parser's own traversal: one call per node instead of one per step through the tree.
   fault_.reset();
-  visited_ = 0;
   root.traverse(*this);
-  index_->CountSteps(visited_);
   if (fault_) {
     throw *fault_;
   }
@@ -129,7 +116,6 @@ void WellFormednessCheck::WalkElement(pugi::xml_node root) {
 }
 
 bool WellFormednessCheck::for_each(pugi::xml_node& node) {
-  ++visited_;
   try {
     const pugi::xml_node_type type = node.type();
     if (type == pugi::node_element) {
@@ -251,7 +237,6 @@ void WellFormednessCheck::OpenAnyElement(pugi::xml_node element, const char* nam
   for (pugi::xml_attribute attribute = firstAttribute; attribute;
        attribute = attribute.next_attribute()) {
     ++attributeCount;
-    index_->CountSteps(1);
     const char* const attributeText = attribute.name();
     const NameShape attributeShape = MeasureName(attributeText, ReadableFrom(attributeText));
     if (!attributeShape.qualified) {
@@ -266,9 +251,8 @@ void WellFormednessCheck::OpenAnyElement(pugi::xml_node element, const char* nam
         scope_.Open();
         scoped = true;
       }
-      const std::string_view uri = attribute.value();
-      index_->CountSteps(uri.size());
-      reason = scope_.Declare(attributeName.substr(attributeName.size() == 5 ? 5 : 6), uri);
+      reason = scope_.Declare(attributeName.substr(attributeName.size() == 5 ? 5 : 6),
+                              attribute.value());
     } else {
       prefixed = prefixed || attributeShape.colon != std::string_view::npos;
     }
@@ -322,13 +306,12 @@ void WellFormednessCheck::CheckUniqueAttributes() {
     }
     return;
   }
-  ClearSet(seenExpanded_);
+  ClearForReuse(seenExpanded_);
   for (const Attribute& attribute : attributes_) {
     if (!seenExpanded_.insert(attribute.expanded).second) {
       throw XmlFault{kDuplicateAttributeReason, OffsetOf(attribute.name.data())};
     }
   }
-  index_->CountSteps(attributes_.size());
 }
 
 void WellFormednessCheck::CloseElement() {

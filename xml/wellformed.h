@@ -25,9 +25,9 @@ namespace xml {
 class WellFormednessCheck : private pugi::xml_tree_walker {
  public:
   // Checks document, parsed in place from text (read in the encoding detected), and decodes its
-  // texts and attribute values in place; records every element's namespace in index and counts
-  // the steps there. Throws XmlFault at the first fault in document order; a document without a
-  // root element faults at the end of text.
+  // texts and attribute values in place; records every element's namespace in index. Throws
+  // XmlFault at the first fault in document order; a document without a root element faults at the
+  // end of text.
   void Run(pugi::xml_document& document, std::string_view text, SourceEncoding detected,
            NamespaceIndex& index);
 
@@ -76,8 +76,6 @@ class WellFormednessCheck : private pugi::xml_tree_walker {
   // The offsets of the bytes where texts may need decoding, and the next one to come.
   std::vector<std::uint32_t> decodingPoints_;
   std::size_t nextPoint_ = 0;
-  // The nodes that the parser's traversal has visited.
-  std::uint64_t visited_ = 0;
   // The fault that stopped the parser's traversal.
   std::optional<XmlFault> fault_;
   std::vector<Attribute> attributes_;

@@ -17,9 +17,8 @@
 
 namespace app {
 
-// The most invoice files one report holds: the sheet's rows less the header row, the empty row
-// below the data and the totals block's three rows.
-inline constexpr int kMaxInvoiceFiles = 1048576 - 5;
+// The most invoice files one report holds: one data row each.
+inline constexpr int kMaxInvoiceFiles = sheet::kMaxDataRows;
 
 // The extraction run and the state it keeps between runs (document object, row counters, column
 // accumulators), owned by the main window for as long as it lives. No workbook outlives a run.

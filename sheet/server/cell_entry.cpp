@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
-#include <system_error>
 
+#include "base/ascii.h"
+#include "base/decimal_text.h"
 #include "base/error.h"
 #include "base/utf8.h"
 #include "sheet/server/date_serial.h"
@@ -17,15 +19,11 @@ namespace {
 // A double keeps every decimal of at most 15 significant digits through a round trip.
 constexpr int kMaxSignificantDigits = 15;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Put before a literal "_xHHHH_", it makes a reader show those seven characters as they are.
 constexpr std::string_view kLiteralEscapePrefix = "_x005F";
 
 bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  return base::IsAsciiDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 // True when text starts with "_xHHHH_", the form in which a workbook escapes a character.
@@ -70,82 +68,30 @@ void CheckTextLength(std::string_view text) {
 // The number that typed denotes in the typed-number form, or false when typed is not in that
 // form or its value would lose digits or range as a double.
 bool ParseTypedNumber(std::string_view typed, char decimalSeparator, double& number) {
-  std::size_t i = 0;
-  const std::size_t n = typed.size();
-  if (i < n && typed[i] == '-') {
-    ++i;
-  }
-  if (i == n || !IsDigit(typed[i])) {
+  const std::optional<base::DecimalText> decimal =
+      base::ScanDecimal(typed, {.separator = decimalSeparator});
+  // "0" or a digit 1-9 and more digits before the separator, and digits after it.
+  if (!decimal || decimal->integerDigits.empty() ||
+      (decimal->integerDigits.size() > 1 && decimal->integerDigits.front() == '0') ||
+      (decimal->hasSeparator && decimal->fractionDigits.empty())) {
     return false;
   }
-  if (typed[i] == '0') {
-    ++i;
-  } else {
-    while (i < n && IsDigit(typed[i])) {
-      ++i;
-    }
-  }
-  if (i < n) {
-    if (typed[i] != decimalSeparator) {
-      return false;
-    }
-    ++i;
-    if (i == n) {
-      return false;
-    }
-    while (i < n && IsDigit(typed[i])) {
-      ++i;
-    }
-    if (i != n) {
-      return false;
-    }
-  }
-
-  // Significant digits run from the first non-zero digit to the last non-zero one.
-  std::size_t first = std::string_view::npos;
-  std::size_t last = 0;
-  std::size_t digitsBetween = 0;
-  std::size_t digitsSeen = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!IsDigit(typed[k])) {
-      continue;
-    }
-    ++digitsSeen;
-    if (typed[k] != '0') {
-      if (first == std::string_view::npos) {
-        first = digitsSeen;
-      }
-      last = digitsSeen;
-    }
-  }
-  if (first != std::string_view::npos) {
-    digitsBetween = last - first + 1;
-  }
-  if (digitsBetween > static_cast<std::size_t>(kMaxSignificantDigits)) {
+  const std::size_t significant = decimal->SignificantDigits();
+  if (significant > static_cast<std::size_t>(kMaxSignificantDigits)) {
     return false;
   }
-
-  std::string plain(typed);
-  if (decimalSeparator != '.') {
-    for (char& c : plain) {
-      if (c == decimalSeparator) {
-        c = '.';
-      }
-    }
-  }
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (ec != std::errc() || end != plain.data() + plain.size()) {
+  const std::optional<double> value = base::DecimalValue(*decimal);
+  if (!value) {
     return false;
   }
-  if (digitsBetween == 0) {
+  if (significant == 0) {
     number = 0.0;  // "-0" and "0,000" are plain zero.
     return true;
   }
-  if (!std::isnormal(value)) {
+  if (!std::isnormal(*value)) {
     return false;  // Too large or too small for a double: keep the digits as text.
   }
-  number = value;
+  number = *value;
   return true;
 }
 
@@ -183,7 +129,7 @@ ScientificForm ParseScientific(const char* begin, const char* end) {
   const std::size_t ePos = text.find('e');
   ScientificForm form;
   for (char c : text.substr(0, ePos)) {
-    if (IsDigit(c)) {
+    if (base::IsAsciiDigit(c)) {
       form.digits += c;
     }
   }

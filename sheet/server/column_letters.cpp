@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "sheet/sheet_limits.h"
 
 namespace sheet {
@@ -12,10 +13,8 @@ std::optional<int> ColumnNumberFromLetters(std::string_view letters) {
     return std::nullopt;
   }
   int column = 0;
-  for (char c : letters) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
+  for (const char typed : letters) {
+    const char c = base::AsciiUpper(typed);
     if (c < 'A' || c > 'Z') {
       return std::nullopt;
     }

@@ -8,7 +8,7 @@
 
 namespace sheet {
 
-ReplacementFile::ReplacementFile(std::string path, ScratchKind kind) : path_(std::move(path)) {
+ReplacementFile::ReplacementFile(std::string path) : path_(std::move(path)) {
   if (path_.empty()) {
     throw SaveFailure(path_, "o caminho está vazio");
   }
@@ -19,7 +19,7 @@ ReplacementFile::ReplacementFile(std::string path, ScratchKind kind) : path_(std
   }
   const std::string parent = base::FolderOf(destination_);
   folder_ = parent.empty() ? std::string(".") : parent;
-  Create(kind);
+  Create();
 }
 
 ReplacementFile::~ReplacementFile() = default;

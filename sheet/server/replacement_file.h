@@ -5,25 +5,18 @@
 
 namespace sheet {
 
-// How the new file exists until it takes the target's place.
-enum class ScratchKind {
-  // Without a name where the file system offers that, so that nothing is left behind whatever
-  // ends the process; a hidden temporary name elsewhere.
-  UnnamedWherePossible,
-  // Always under a hidden temporary name in the target's folder.
-  Named,
-};
-
 // A new file that takes the place of a save's target only once complete, so that a failed or
 // interrupted save leaves whatever was at the target untouched and nothing else behind. The target
 // is the file that the path's symbolic links lead to; the links stay. The file replaced keeps its
-// permission bits, and its owner and group where the process may set them.
+// permission bits, and its owner and group where the process may set them. Until then the new file
+// has no name where the file system offers that, so that nothing is left behind whatever ends the
+// process, and a hidden temporary name in the target's folder elsewhere.
 class ReplacementFile {
  public:
   // Creates the empty new file in the target's folder. Raises Error naming the path and the reason
   // when the target may not be replaced (see SaveTargetRefusal) or the folder is missing or cannot
   // be written.
-  explicit ReplacementFile(std::string path, ScratchKind kind = ScratchKind::UnnamedWherePossible);
+  explicit ReplacementFile(std::string path);
   // Removes the new file unless it was committed.
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
@@ -52,7 +45,7 @@ class ReplacementFile {
   // it. Raises Error as FindSaveTarget does.
   static std::string Target(const std::string& path);
   // Makes the empty new file in folder_ and sets writePath_. Raises Error naming path_.
-  void Create(ScratchKind kind);
+  void Create();
   // This process's number, which keeps its scratch names apart from another's.
   static unsigned long ProcessNumber();
 

@@ -93,25 +93,23 @@ unsigned long ReplacementFile::ProcessNumber() {
   return static_cast<unsigned long>(::getpid());
 }
 
-void ReplacementFile::Create(ScratchKind kind) {
+void ReplacementFile::Create() {
   system_.reset(new System(folder_));
   System& system = *system_;
   system.folderFd = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (system.folderFd < 0) {
     Fail(path_, destination_, errno);
   }
-  if (kind == ScratchKind::UnnamedWherePossible) {
-    system.fd = ::openat(system.folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (system.fd >= 0) {
-      writePath_ = ReopenPath(system.fd);
-      if (!writePath_.empty()) {
-        return;
-      }
-      ::close(system.fd);
-      system.fd = -1;
-    } else if (!UnnamedUnsupported(errno)) {
-      Fail(path_, destination_, errno);
+  system.fd = ::openat(system.folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (system.fd >= 0) {
+    writePath_ = ReopenPath(system.fd);
+    if (!writePath_.empty()) {
+      return;
     }
+    ::close(system.fd);
+    system.fd = -1;
+  } else if (!UnnamedUnsupported(errno)) {
+    Fail(path_, destination_, errno);
   }
   for (;;) {
     const std::string name = TempName();

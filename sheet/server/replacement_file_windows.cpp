@@ -66,7 +66,7 @@ unsigned long ReplacementFile::ProcessNumber() {
 }
 
 // Windows cannot link a file without a name into a folder, so the new file always has one.
-void ReplacementFile::Create(ScratchKind) {
+void ReplacementFile::Create() {
   system_.reset(new System(folder_));
   System& system = *system_;
   const bool separated = folder_.back() == '\\' || folder_.back() == '/';

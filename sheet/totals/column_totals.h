@@ -3,11 +3,20 @@
 #include <functional>
 #include <string>
 
+#include "sheet/report_layout.h"
 #include "sheet/server.h"
+#include "sheet/sheet_limits.h"
 #include "sheet/totals/column_accumulators.h"
 #include "sheet/totals/currency.h"
 
 namespace sheet {
+
+// The rows that WriteTotalsBlock takes below the last data row: the row left empty after it, then
+// the separator, labels and totals rows.
+inline constexpr int kRowsBelowData = 4;
+
+// The most data rows a worksheet holds between the header and the totals block.
+inline constexpr int kMaxDataRows = kMaxRows - (kFirstDataRow - 1) - kRowsBelowData;
 
 // The simple message dialog, as the totals need it.
 using ShowMessage = std::function<void(const std::string& text)>;

@@ -1,54 +1,89 @@
 #include "sheet/totals/currency.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
-#include <system_error>
+
+#include "base/decimal_text.h"
 
 namespace sheet {
-
-// The sum must be formed exactly as with a 64-bit-mantissa (x87 80-bit) register, or the
-// documented roundings (0.00005 adds 1, not 0) come out differently. GCC and Clang on x86 give
-// long double that format; on a platform whose long double is the double format (MSVC, Apple
-// arm64) or IEEE quad (Linux aarch64), Add needs the product and the sum emulated in software,
-// each rounded to 64 significant bits (the product of a double and 10000 is exact in 128-bit
-// integer arithmetic on the scaled significand).
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Currency::Add needs long double with a 64-bit mantissa");
-
 namespace {
 
-constexpr long double kCountLimit = 9223372036854775808.0L;  // 2^63, exact in long double
-constexpr std::int64_t kCountsPerUnit = 10000;
 constexpr std::int64_t kCountsPerCent = 100;
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMinCount = std::numeric_limits<std::int64_t>::min();
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
+// 10000 counts make a unit: 625 times 2^4, so that a double times 10000 is an integer of at most
+// 63 bits times a power of two.
+constexpr std::int64_t kOddFactorPerUnit = 625;
+constexpr int kBinaryExponentPerUnit = 4;
+// Beyond this magnitude a value times 10000 exceeds 2^64, out of reach of any count.
+constexpr double kSurelyOutOfRange = 0x1p52;
+
+// a + b, or false when the sum leaves the 64-bit range.
+bool AddChecked(std::int64_t a, std::int64_t b, std::int64_t& sum) {
+  if ((b > 0 && a > kMaxCount - b) || (b < 0 && a < kMinCount - b)) {
+    return false;
+  }
+  sum = a + b;
+  return true;
 }
 
-std::size_t SkipDigits(std::string_view text, std::size_t& pos) {
-  const std::size_t start = pos;
-  while (pos < text.size() && IsDigit(text[pos])) {
-    ++pos;
+// count + scaled * 2^shift, 0 <= shift <= 3, exactly, or false when it leaves the 64-bit range.
+// scaled is added 2^shift times: the partial sums run from count towards the result, so none of
+// them leaves the range unless the result does.
+bool AddShiftedLeft(std::int64_t count, std::int64_t scaled, int shift, std::int64_t& sum) {
+  sum = count;
+  for (int i = 0; i < (1 << shift); ++i) {
+    if (!AddChecked(sum, scaled, sum)) {
+      return false;
+    }
   }
-  return pos - start;
+  return true;
+}
+
+// count + scaled / 2^shift, shift >= 1, rounded to the nearest integer with halves to even, or
+// false when it leaves the 64-bit range.
+bool AddShiftedRight(std::int64_t count, std::int64_t scaled, int shift, std::int64_t& sum) {
+  if (shift >= 64) {
+    // |scaled| < 2^63: the fraction added is below one half, and the count stays.
+    sum = count;
+    return true;
+  }
+  // Floor division and its remainder in [0, 2^shift): >> of a negative number rounds down.
+  const std::int64_t whole = scaled >> shift;
+  const std::uint64_t remainder =
+      static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  // A tie goes to the even sum; the parity of a sum is that of its terms' lowest bits.
+  const bool odd = ((count ^ whole) & 1) != 0;
+  const bool roundsUp = remainder > half || (remainder == half && odd);
+  // |whole| <= 2^62, so the addend cannot overflow; the count plus it is the one step that may.
+  return AddChecked(count, whole + (roundsUp ? 1 : 0), sum);
 }
 
 }  // namespace
 
 bool Currency::Add(double value) {
-  // Both operations round to 64 significant bits; the program never leaves the default
-  // round-to-nearest mode, so nearbyint rounds halves to the even neighbour.
-  const long double sum =
-      static_cast<long double>(value) * static_cast<long double>(kCountsPerUnit) +
-      static_cast<long double>(count_);
-  const long double rounded = std::nearbyint(sum);
-  // Written so that a NaN fails the test too.
-  if (!(rounded >= -kCountLimit && rounded < kCountLimit)) {
+  if (!std::isfinite(value) || std::fabs(value) >= kSurelyOutOfRange) {
     return false;
   }
-  count_ = static_cast<std::int64_t>(rounded);
+  if (value == 0.0) {
+    return true;
+  }
+  // value = significand * 2^(exponent - 53) exactly, the significand an integer below 2^53.
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);
+  const auto significand = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+  // value * 10000 = scaled * 2^shift exactly.
+  const std::int64_t scaled = significand * kOddFactorPerUnit;
+  const int shift = exponent - 53 + kBinaryExponentPerUnit;
+  std::int64_t sum = 0;
+  const bool inRange = shift >= 0 ? AddShiftedLeft(count_, scaled, shift, sum)
+                                  : AddShiftedRight(count_, scaled, -shift, sum);
+  if (!inRange) {
+    return false;
+  }
+  count_ = sum;
   return true;
 }
 
@@ -69,68 +104,18 @@ double Currency::Cents() const {
   return static_cast<double>(RoundedCents()) / 100.0;
 }
 
-std::string Currency::Format(char decimalSeparator) const {
-  const std::int64_t cents = RoundedCents();
-  const std::uint64_t magnitude = cents < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(cents)
-                                            : static_cast<std::uint64_t>(cents);
-  const std::uint64_t fraction = magnitude % 100;
-
-  std::string text = cents < 0 ? "-" : "";
-  text += std::to_string(magnitude / 100);
-  text += decimalSeparator;
-  text += static_cast<char>('0' + fraction / 10);
-  text += static_cast<char>('0' + fraction % 10);
-  return text;
-}
-
 std::optional<double> ParseCellNumber(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) {
     return std::nullopt;
   }
   const std::string_view body = text.substr(first, text.find_last_not_of(' ') - first + 1);
-
-  std::size_t pos = 0;
-  const bool negative = body[pos] == '-';
-  if (body[pos] == '+' || body[pos] == '-') {
-    ++pos;
-  }
-  const std::size_t numberStart = pos;
-  std::size_t mantissaDigits = SkipDigits(body, pos);
-  bool hasPoint = false;
-  if (pos < body.size() && body[pos] == '.') {
-    hasPoint = true;
-    ++pos;
-    mantissaDigits += SkipDigits(body, pos);
-  }
-  if (mantissaDigits == 0 && !hasPoint) {
+  const std::optional<base::DecimalText> decimal =
+      base::ScanDecimal(body, {.separator = '.', .plusSign = true, .exponent = true});
+  if (!decimal) {
     return std::nullopt;
   }
-  if (pos < body.size() && (body[pos] == 'e' || body[pos] == 'E')) {
-    ++pos;
-    if (pos < body.size() && (body[pos] == '+' || body[pos] == '-')) {
-      ++pos;
-    }
-    if (SkipDigits(body, pos) == 0) {
-      return std::nullopt;
-    }
-  }
-  if (pos != body.size()) {
-    return std::nullopt;
-  }
-  // A bare point (".", "-.", ".e5") is a well-formed zero that from_chars would not take.
-  if (mantissaDigits == 0) {
-    return negative ? -0.0 : 0.0;
-  }
-
-  // The form is checked above; from_chars only converts, independent of the process locale.
-  double value = 0.0;
-  const char* end = body.data() + body.size();
-  const auto [stop, error] = std::from_chars(body.data() + numberStart, end, value);
-  if (error != std::errc{} || stop != end) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
+  return base::DecimalValue(*decimal);
 }
 
 }  // namespace sheet

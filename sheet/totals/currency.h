@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace sheet {
@@ -14,16 +13,12 @@ class Currency {
   static constexpr Currency FromCount(std::int64_t count) { return Currency(count); }
   constexpr std::int64_t Count() const { return count_; }
 
-  // Adds value: value * 10000 + Count() formed in extended precision, rounded to the nearest
-  // integer with halves to even. Returns false and leaves the amount unchanged when the result
-  // is not a finite number inside the 64-bit range.
+  // Adds value: value * 10000 + Count() formed exactly, then rounded to the nearest integer with
+  // halves to even. Returns false and leaves the amount unchanged when value is not finite or the
+  // result lies outside the 64-bit range.
   bool Add(double value);
 
-  // The amount with the pattern "0.00": rounded to two decimals with halves away from zero, no
-  // grouping, the given decimal separator, "-" only when the rounded value is below zero.
-  std::string Format(char decimalSeparator) const;
-
-  // The amount rounded to two decimals as Format rounds it, as the nearest double.
+  // The amount rounded to two decimals with halves away from zero, as the nearest double.
   double Cents() const;
 
   friend constexpr bool operator==(Currency, Currency) = default;

@@ -13,6 +13,7 @@
 #include "invoice/document_kind.h"
 #include "invoice/invoice_reader.h"
 #include "invoice/refusal_reasons.h"
+#include "linear_cost.h"
 #include "temp_documents.h"
 
 namespace {
@@ -186,31 +187,33 @@ TEST(DocumentSamples, SeparateCancellationsNameTheirInvoices) {
   }
 }
 
-// The steps that classifying a document with `events` appended cancellations takes, beyond its
-// load.
-std::uint64_t StepsToClassify(int events) {
+// A loaded invoice with `events` cancellations appended, half as processed events and half as
+// bare results.
+void LoadWithEvents(xml::XmlDocument& document, invoice_test::TempDocuments& files, int events) {
   std::string appended;
   for (int i = 0; i < events; ++i) {
     testsupport::EventFixture event;
     appended +=
         i % 2 == 0 ? testsupport::ProcessedEventXml(event) : testsupport::EventResultXml(event);
   }
-  invoice_test::TempDocuments files;
-  xml::XmlDocument document;
   document.Load(files.Write(testsupport::InvoiceWithProtocolXml({}, appended)));
-  const std::uint64_t loaded = document.WorkSteps();
-  const DocumentDescription description = invoice::ClassifyDocument(document);
-  EXPECT_EQ(description.cancellations.size(), static_cast<std::size_t>(events));
-  return document.WorkSteps() - loaded;
 }
 
-// Counts of elementary steps, not time: twice the events must cost at most about twice the
-// steps, each event looked at a fixed number of times.
+// Twice the events must take at most about twice as long to classify, each event looked at a
+// fixed number of times.
 TEST(DocumentSamples, ClassifyingGrowsLinearlyWithTheEvents) {
-  const std::uint64_t single = StepsToClassify(2000);
-  const std::uint64_t doubled = StepsToClassify(4000);
-  EXPECT_GT(single, 2000u);
-  EXPECT_LE(doubled, single * 21 / 10) << "single " << single << ", doubled " << doubled;
+  invoice_test::TempDocuments files;
+  xml::XmlDocument single;
+  xml::XmlDocument doubled;
+  LoadWithEvents(single, files, 4000);
+  LoadWithEvents(doubled, files, 8000);
+  const auto classify = [](const xml::XmlDocument& document, std::size_t events) {
+    EXPECT_EQ(invoice::ClassifyDocument(document).cancellations.size(), events);
+  };
+  const testsupport::Costs costs = testsupport::ShortestTimes([&] { classify(single, 4000); },
+                                                              [&] { classify(doubled, 8000); });
+  EXPECT_LE(costs.doubled, testsupport::kLinearBound * costs.single)
+      << "single " << costs.single << " s, doubled " << costs.doubled << " s";
 }
 
 }  // namespace

@@ -1,29 +1,33 @@
-#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "invoice/invoice_reader.h"
 #include "invoice_fixture.h"
+#include "linear_cost.h"
 #include "temp_documents.h"
 
 namespace {
 
 const std::string kAccessKey = "35240305570714000825550010000000011000000013";
 
-// An authorised invoice whose root carries `count` attributes before its default namespace
-// declaration, and `count` children named NFe and protNFe in another namespace, whose URI differs
-// from the invoice's only in its last byte after uriPadding bytes, before the real ones. Lookups
-// that resolved or compared URIs per candidate child cost count squared (or count times the URI's
-// length).
-std::string CraftedInvoice(int count, int uriPadding) {
+// An authorised invoice whose root element's start tag is replaced by root.
+std::string InvoiceWithRoot(const std::string& root) {
   testsupport::InvoiceFixture invoice;
   invoice.nNF = "42";
   invoice.chNFe = kAccessKey;
   std::string document = testsupport::AuthorisedInvoiceXml(invoice);
   const std::size_t rootStart = document.find("<nfeProc");
   const std::size_t rootEnd = document.find('>', rootStart) + 1;
+  return document.replace(rootStart, rootEnd - rootStart, root);
+}
 
+// An invoice whose root carries `count` attributes before its default namespace declaration, and
+// `count` children named NFe and protNFe in another namespace, whose URI differs from the
+// invoice's only in its last byte after uriPadding bytes, before the real ones. Lookups that
+// resolved or compared URIs per candidate child cost count squared (or count times the URI's
+// length).
+std::string CraftedInvoice(int count, int uriPadding) {
   const std::string base = "http://www.portalfiscal.inf.br/nfe" + std::string(uriPadding, 'x');
   std::string root = "<nfeProc";
   for (int i = 0; i < count; ++i) {
@@ -33,35 +37,59 @@ std::string CraftedInvoice(int count, int uriPadding) {
   for (int i = 0; i < count; ++i) {
     root += "<o:NFe/><o:protNFe/>";
   }
-  return document.replace(rootStart, rootEnd - rootStart, root);
+  return InvoiceWithRoot(root);
 }
 
-// The steps that loading and locating the invoice take.
-std::uint64_t StepsToLocate(const std::string& document) {
-  invoice_test::TempDocuments files;
-  invoice::InvoiceReader reader;
-  reader.Load(files.Write(document));
+// An invoice whose root carries an attribute of `count` references "&amp;". Decoding that
+// measured the rest of the value at each reference costs count squared.
+std::string ManyReferencesInvoice(int count) {
+  std::string references;
+  references.reserve(5 * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    references += "&amp;";
+  }
+  return InvoiceWithRoot("<nfeProc a=\"" + references +
+                         "\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+}
+
+// Loads and locates the invoice at path, checking that it was read.
+void Locate(invoice::InvoiceReader& reader, const std::string& path) {
+  reader.Load(path);
   reader.PLocalizaTagsXML();
   EXPECT_EQ(reader.NumNFXML.Text(), "42");
   EXPECT_EQ(reader.ChaveNF.Text(), kAccessKey);
-  return reader.XMLLeitor->WorkSteps();
 }
 
-// Counts of elementary steps, not time: twice the file must cost at most about twice the steps.
+// The shortest times that loading and locating each document took.
+testsupport::Costs TimesToLocate(const std::string& single, const std::string& doubled) {
+  invoice_test::TempDocuments files;
+  const std::string singlePath = files.Write(single);
+  const std::string doubledPath = files.Write(doubled);
+  invoice::InvoiceReader reader;
+  return testsupport::ShortestTimes([&] { Locate(reader, singlePath); },
+                                    [&] { Locate(reader, doubledPath); });
+}
+
+// The sizes make a quadratic cost take about four times as long, and the single file take
+// a few milliseconds at least.
 TEST(XmlLinearCost, LoadAndLookupsGrowLinearlyWithTheFile) {
   struct Shape {
     const char* name;
-    int count;
-    int uriPadding;
+    std::string single;
+    std::string doubled;
   };
-  for (const Shape& shape : {Shape{"many attributes and same-named children", 4000, 0},
-                             Shape{"long namespace URIs", 2000, 40000}}) {
+  const Shape shapes[] = {
+      {"many attributes and same-named children", CraftedInvoice(8000, 0),
+       CraftedInvoice(16000, 0)},
+      {"long namespace URIs", CraftedInvoice(8000, 160000), CraftedInvoice(16000, 320000)},
+      {"an attribute of many references", ManyReferencesInvoice(200000),
+       ManyReferencesInvoice(400000)},
+  };
+  for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
-    const std::uint64_t single = StepsToLocate(CraftedInvoice(shape.count, shape.uriPadding));
-    const std::uint64_t doubled =
-        StepsToLocate(CraftedInvoice(2 * shape.count, 2 * shape.uriPadding));
-    EXPECT_GT(single, static_cast<std::uint64_t>(shape.count));
-    EXPECT_LE(doubled, single * 21 / 10) << "single " << single << ", doubled " << doubled;
+    const testsupport::Costs costs = TimesToLocate(shape.single, shape.doubled);
+    EXPECT_LE(costs.doubled, testsupport::kLinearBound * costs.single)
+        << "single " << costs.single << " s, doubled " << costs.doubled << " s";
   }
 }
 

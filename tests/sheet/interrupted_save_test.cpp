@@ -1,13 +1,22 @@
 // A save ended by SIGINT, SIGTERM or SIGHUP leaves the earlier report and nothing else in its
-// folder, whether the new file has no name until it is complete or a hidden temporary one; a
-// signal the process ignores or handles itself keeps doing so, and the save's own clean-up runs.
+// folder, whether the new file has no name until it is complete or, on a file system without
+// unnamed files, a hidden temporary one; a signal the process ignores or handles itself keeps
+// doing so, and the save's own clean-up runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -38,13 +47,31 @@ enum class Disposition { Default, Ignored, Handled };
 
 struct Interruption {
   std::string name;
-  ScratchKind kind;
+  // Whether the file system refuses unnamed files, so that the new file takes a hidden name.
+  bool unnamedRefused;
   int signal;
   Disposition disposition;
 };
 
 void PrintTo(const Interruption& c, std::ostream* out) {
   *out << c.name;
+}
+
+// From now on, opening an unnamed file (O_TMPFILE) fails for this process as it does on a file
+// system that offers none. False when the system does not let the process restrict itself.
+bool RefuseUnnamedFiles() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<__u32>(offsetof(seccomp_data, nr))),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+      // The flags' low half, where O_TMPFILE's own bit lies (O_TMPFILE includes O_DIRECTORY).
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<__u32>(offsetof(seccomp_data, args[2]))),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 volatile sig_atomic_t handled = 0;
@@ -54,7 +81,11 @@ extern "C" void NoteSignal(int) {
 
 // In a child: sets the disposition, starts a replacement, writes half a report, and raises the
 // signal. Exits 0 when the process survives as it should, with the earlier actions back.
-[[noreturn]] void InterruptedChild(const Interruption& c, const std::string& report) {
+[[noreturn]] void InterruptedChild(const Interruption& c, const std::string& folder,
+                                   const std::string& report) {
+  if (c.unnamedRefused && !RefuseUnnamedFiles()) {
+    ::_exit(22);
+  }
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = c.disposition == Disposition::Ignored   ? SIG_IGN
@@ -64,8 +95,12 @@ extern "C" void NoteSignal(int) {
     ::_exit(20);
   }
   {
-    ReplacementFile file(report, c.kind);
+    ReplacementFile file(report);
     WriteFile(file.WritePath(), "metade de um relatório");
+    // Beside the earlier report, a hidden file exactly when unnamed ones are refused.
+    if (Entries(folder).size() != (c.unnamedRefused ? 2u : 1u)) {
+      ::_exit(23);
+    }
     ::raise(c.signal);
   }
   struct sigaction after {};
@@ -86,7 +121,7 @@ TEST_P(InterruptedReplacement, LeavesTheEarlierReportAndNothingElse) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    InterruptedChild(c, report);
+    InterruptedChild(c, folder.Path(), report);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -103,18 +138,14 @@ TEST_P(InterruptedReplacement, LeavesTheEarlierReportAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, InterruptedReplacement,
-    testing::Values(
-        Interruption{"UnnamedSigint", ScratchKind::UnnamedWherePossible, SIGINT,
-                     Disposition::Default},
-        Interruption{"UnnamedSigterm", ScratchKind::UnnamedWherePossible, SIGTERM,
-                     Disposition::Default},
-        Interruption{"UnnamedSighup", ScratchKind::UnnamedWherePossible, SIGHUP,
-                     Disposition::Default},
-        Interruption{"NamedSigint", ScratchKind::Named, SIGINT, Disposition::Default},
-        Interruption{"NamedSigterm", ScratchKind::Named, SIGTERM, Disposition::Default},
-        Interruption{"NamedSighup", ScratchKind::Named, SIGHUP, Disposition::Default},
-        Interruption{"NamedIgnoredSighup", ScratchKind::Named, SIGHUP, Disposition::Ignored},
-        Interruption{"NamedHandledSigterm", ScratchKind::Named, SIGTERM, Disposition::Handled}),
+    testing::Values(Interruption{"UnnamedSigint", false, SIGINT, Disposition::Default},
+                    Interruption{"UnnamedSigterm", false, SIGTERM, Disposition::Default},
+                    Interruption{"UnnamedSighup", false, SIGHUP, Disposition::Default},
+                    Interruption{"NamedSigint", true, SIGINT, Disposition::Default},
+                    Interruption{"NamedSigterm", true, SIGTERM, Disposition::Default},
+                    Interruption{"NamedSighup", true, SIGHUP, Disposition::Default},
+                    Interruption{"NamedIgnoredSighup", true, SIGHUP, Disposition::Ignored},
+                    Interruption{"NamedHandledSigterm", true, SIGTERM, Disposition::Handled}),
     [](const testing::TestParamInfo<Interruption>& param) { return param.param.name; });
 
 // True once process pid holds a scratch file of the save that is already unlinked from folder,

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <vector>
 
 namespace {
@@ -15,7 +14,7 @@ using sheet::Currency;
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
-// The product and the sum are rounded to 64 bits, then to an integer with halves to even.
+// value * 10000 + the count, formed exactly, is rounded to an integer with halves to even.
 TEST(CurrencyAdd, RoundsEachAdditionToTheNearestTenThousandth) {
   struct Case {
     std::vector<double> values;
@@ -25,7 +24,7 @@ TEST(CurrencyAdd, RoundsEachAdditionToTheNearestTenThousandth) {
       {{0.03125}, 312},           // 312.5 goes down to the even 312
       {{0.03125, 0.03125}, 624},  // 312 + 312.5 goes down to 624
       {{0.09375}, 938},           // 937.5 goes up to the even 938
-      {{0.00005}, 1},             // just above a half in extended, exactly 0.5 in double
+      {{0.00005}, 1},             // just above a half exactly, exactly 0.5 in double
       {{-0.03125}, -312},
       {{-0.09375}, -938},
       {{10.0, 5.5}, 155000},
@@ -68,31 +67,32 @@ TEST(CurrencyAdd, RefusesResultsOutsideTheRangeAndKeepsTheAmount) {
   }
 }
 
-TEST(CurrencyFormat, RoundsToCentsHalvesAwayFromZero) {
+TEST(CurrencyCents, RoundsToCentsHalvesAwayFromZero) {
   struct Case {
     std::int64_t count;
-    char separator;
-    std::string expected;
+    double expected;
   };
   const Case cases[] = {
-      {12350, ',', "1,24"},
-      {-12350, ',', "-1,24"},
-      {0, ',', "0,00"},
-      {12345675000, ',', "1234567,50"},  // no grouping
-      {12345, '.', "1.23"},
-      {12349, ',', "1,23"},
-      {155000, ',', "15,50"},
-      {50, ',', "0,01"},
-      {-50, ',', "-0,01"},
-      {49, ',', "0,00"},
-      {-49, ',', "0,00"},  // rounds to zero: no sign
-      {-1, '.', "0.00"},
-      {999950, ',', "100,00"},  // the carry reaches the units
-      {kMax, ',', "922337203685477,58"},
-      {kMin, ',', "-922337203685477,58"},
+      {12350, 1.24},
+      {-12350, -1.24},
+      {0, 0.0},
+      {12345675000, 1234567.50},
+      {12345, 1.23},
+      {12349, 1.23},
+      {155000, 15.50},
+      {50, 0.01},
+      {-50, -0.01},
+      {49, 0.0},
+      {-49, 0.0},  // rounds to zero: no sign
+      {-1, 0.0},
+      {999950, 100.00},  // the carry reaches the units
+      {kMax, 922337203685477.58},
+      {kMin, -922337203685477.58},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Currency::FromCount(c.count).Format(c.separator), c.expected) << c.count;
+    const double cents = Currency::FromCount(c.count).Cents();
+    EXPECT_EQ(cents, c.expected) << c.count;
+    EXPECT_EQ(std::signbit(cents), std::signbit(c.expected)) << c.count;
   }
 }
 

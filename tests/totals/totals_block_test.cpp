@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_worksheet.h"
 #include "base/error.h"
+#include "fake_worksheet.h"
 #include "sheet/totals/column_totals.h"
 
 namespace {
@@ -160,6 +160,8 @@ TEST_F(TotalsBlock, ARunWithoutDataRowsSumsNothingAndStandsAtRows3To5) {
     EXPECT_TRUE(sheet.reads.empty()) << lastRowBefore;
     EXPECT_EQ(row, 5);
     EXPECT_EQ(lastRow, 5);
+    // The block takes the rows that the row limit of a report leaves below its data.
+    EXPECT_EQ(row, sheet::kFirstDataRow - 1 + sheet::kRowsBelowData);
     EXPECT_EQ(sheet.WritesToRow(3), (std::vector<Write>{{3, 9, ""}}));
     EXPECT_EQ(sheet.WritesToRow(4).size(), 14u);
     const std::vector<Write> totalsRow = sheet.WritesToRow(5);

@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "xml/ascii.h"
-#include "xml/document.h"
-#include "invoice_fixture.h"
+#include "base/ascii.h"
 #include "base/error.h"
-#include "temp_documents.h"
+#include "invoice_fixture.h"
 #include "mutations.h"
+#include "temp_documents.h"
+#include "xml/document.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ const std::vector<Exception>& Exceptions() {
                     std::vector<std::string_view>{"windows-1252", "cp1252", "latin1", "latin-1",
                                                   "ISO8859-1", "ISO_8859-1"},
                     [&](std::string_view name) {
-                      return xml::EqualsIgnoringAsciiCase(encoding, name);
+                      return base::EqualsIgnoringAsciiCase(encoding, name);
                     });
        }},
       {"a version number that is not 1.x, which XML 1.0 refuses and Expat does not check",

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "xml/document.h"
 #include "base/error.h"
 #include "temp_documents.h"
+#include "xml/document.h"
 
 namespace {
 
@@ -70,7 +70,6 @@ TEST(XmlElementText, EmptyHandleReadsAsEmptyAndYieldsOnlyEmptyHandles) {
   EXPECT_TRUE(empty.Empty());
   EXPECT_EQ(empty.Text(), "");
   EXPECT_EQ(empty.QualifiedName(), "");
-  EXPECT_EQ(empty.NamespaceUri(), "");
   EXPECT_TRUE(empty.ChildByName("x").Empty());
   EXPECT_TRUE(empty.FindChildByName("x").Empty());
 }

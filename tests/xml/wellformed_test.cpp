@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "xml/document.h"
 #include "base/error.h"
 #include "temp_documents.h"
+#include "xml/document.h"
 
 namespace {
 
@@ -199,9 +199,13 @@ TEST(XmlWellFormedness, AcceptsWellFormedEdgesAndDecodesValues) {
 TEST(XmlWellFormedness, AttributeValuesAreNormalisedAsXmlSays) {
   invoice_test::TempDocuments files;
   XmlDocument document;
-  // A tab, a line feed and a CR LF each become one blank; referenced ones stay as they are.
-  document.Load(files.Write("<a xmlns=\"urn:&amp;\tx\r\ny\nz&#10;&#9;\"/>"));
-  EXPECT_EQ(document.DocumentElement().NamespaceUri(), "urn:& x y z\n\t");
+  // A tab, a line feed and a CR LF each become one blank; referenced ones stay as they are. Only
+  // the child whose namespace URI reads "urn:& x y z\n\t" too is in the root's namespace.
+  document.Load(
+      files.Write("<a xmlns=\"urn:&amp;\tx\r\ny\nz&#10;&#9;\">"
+                  "<q:b xmlns:q=\"urn:&amp;&#9;x&#13;&#10;y&#10;z&#10;&#9;\">as written</q:b>"
+                  "<p:b xmlns:p=\"urn:&amp; x y z&#10;&#9;\">normalised</p:b></a>"));
+  EXPECT_EQ(document.DocumentElement().FindChildByName("b").Text(), "normalised");
 }
 
 }  // namespace
