@@ -34,4 +34,14 @@ constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// True when text holds part, ASCII letters compared without case; the empty part is in every text.
+constexpr bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view part) {
+  for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
+    if (EqualsIgnoringAsciiCase(text.substr(start, part.size()), part)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace base

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/ascii.h"
 #include "invoice/element_values.h"
 #include "invoice/fiscal_events.h"
 #include "invoice/refusal_reasons.h"
@@ -16,28 +17,6 @@ using xml::XmlElement;
 // The namespaces of the transport documents, which share the NF-e's portal but not its names.
 constexpr std::string_view kCteNamespace = "http://www.portalfiscal.inf.br/cte";
 constexpr std::string_view kMdfeNamespace = "http://www.portalfiscal.inf.br/mdfe";
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// True when text holds part, ASCII letters compared without case.
-bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-  for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
-    std::size_t i = 0;
-    while (i < part.size() && LowerAscii(text[start + i]) == LowerAscii(part[i])) {
-      ++i;
-    }
-    if (i == part.size()) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ContainsIgnoringCase(a, b);
-}
 
 std::string ChildText(const XmlElement& parent, std::string_view name) {
   return TrimmedText(parent.FindChildByName(name));
@@ -229,17 +208,17 @@ std::string OtherLabel(const XmlElement& root, std::string_view local, bool hold
     return "protocolo de autorização sem a NF-e";
   }
   const std::string_view uri = root.NamespaceUri();
-  if (EqualsIgnoringCase(uri, kCteNamespace) ||
+  if (base::EqualsIgnoringAsciiCase(uri, kCteNamespace) ||
       IsOneOf(local, {"cteProc", "CTe", "cteOSProc", "CTeOS", "procEventoCTe"})) {
     return "CT-e";
   }
-  if (EqualsIgnoringCase(uri, kMdfeNamespace) ||
+  if (base::EqualsIgnoringAsciiCase(uri, kMdfeNamespace) ||
       IsOneOf(local, {"mdfeProc", "MDFe", "procEventoMDFe"})) {
     return "MDF-e";
   }
   // Service invoices follow the national layout or one of many municipal ones; all of them
   // name themselves so, in their root or their namespace.
-  if (ContainsIgnoringCase(local, "nfse") || ContainsIgnoringCase(uri, "nfse")) {
+  if (base::ContainsIgnoringAsciiCase(local, "nfse") || base::ContainsIgnoringAsciiCase(uri, "nfse")) {
     return "NFS-e";
   }
   return local.empty() ? "XML de outro tipo" : "XML de outro tipo (" + std::string(local) + ")";

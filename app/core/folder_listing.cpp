@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace app {
 namespace {
-
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool MatchesXmlPattern(std::string_view name) {
   constexpr std::string_view kExtension = ".xml";
@@ -17,14 +15,14 @@ bool MatchesXmlPattern(std::string_view name) {
   }
   const std::string_view tail = name.substr(name.size() - kExtension.size());
   return std::equal(tail.begin(), tail.end(), kExtension.begin(),
-                    [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
+                    [](char a, char b) { return base::AsciiUpper(a) == base::AsciiUpper(b); });
 }
 
 // The order in which the invoice folder's own file system lists names on the desktop this tool
 // comes from, so that a report lists the same folder in the same order everywhere.
 bool OrdinalIgnoreCaseLess(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(AsciiUpper(x)) < static_cast<unsigned char>(AsciiUpper(y));
+    return static_cast<unsigned char>(base::AsciiUpper(x)) < static_cast<unsigned char>(base::AsciiUpper(y));
   });
 }
 
