@@ -6,8 +6,8 @@
 
 #include "app/batch/terminal_view.h"
 #include "app/core/extraction_run.h"
-#include "sheet/server/memory_server.h"
 #include "sheet/number_settings.h"
+#include "sheet/server/memory_server.h"
 
 namespace bench {
 namespace {

@@ -218,7 +218,8 @@ std::string OtherLabel(const XmlElement& root, std::string_view local, bool hold
   }
   // Service invoices follow the national layout or one of many municipal ones; all of them
   // name themselves so, in their root or their namespace.
-  if (base::ContainsIgnoringAsciiCase(local, "nfse") || base::ContainsIgnoringAsciiCase(uri, "nfse")) {
+  if (base::ContainsIgnoringAsciiCase(local, "nfse") ||
+      base::ContainsIgnoringAsciiCase(uri, "nfse")) {
     return "NFS-e";
   }
   return local.empty() ? "XML de outro tipo" : "XML de outro tipo (" + std::string(local) + ")";

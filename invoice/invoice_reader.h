@@ -24,18 +24,18 @@ class InvoiceReader {
   std::unique_ptr<xml::XmlDocument> XMLLeitor;
 
   // Navigation nodes.
-  xml::XmlElement LocalXML, NodePai, NodeSec, LocalXMLide, LocalXMLemit, LocalICMSTot, LocalDetItemICMS,
-      LocalDetItemPIS, LocalDetItemICMS00, LocalDetItemICMS40, LocalDetItemICMS41,
+  xml::XmlElement LocalXML, NodePai, NodeSec, LocalXMLide, LocalXMLemit, LocalICMSTot,
+      LocalDetItemICMS, LocalDetItemPIS, LocalDetItemICMS00, LocalDetItemICMS40, LocalDetItemICMS41,
       LocalDetItemICMS60, LocalDetItemICMS70;
 
   // Value nodes.
   xml::XmlElement NumNFXML, NomeEmpresa, ModeloXML, SerieXML, DataEmissao, UFXML, CSTNode, ChaveNF;
 
   // Totals of ICMSTot.
-  xml::XmlElement BaseCalculo, ValorICMS, ValorICMSDesonerado, ValorFCP, ValorICMSUFdest, ValorICMSUFret,
-      ValorBCICMSST, ValorFundoPO, ValorTotICMSST, ValorFCPSTRet, ValorProduto, ValorTotFrete,
-      ValorTotSeguro, ValorTotDesc, ValorII, ValorTotIPI, ValorTotIPIDevol, ValorTotPIS,
-      ValorTotConfins, ValorTotOutros, ValorTotNf;
+  xml::XmlElement BaseCalculo, ValorICMS, ValorICMSDesonerado, ValorFCP, ValorICMSUFdest,
+      ValorICMSUFret, ValorBCICMSST, ValorFundoPO, ValorTotICMSST, ValorFCPSTRet, ValorProduto,
+      ValorTotFrete, ValorTotSeguro, ValorTotDesc, ValorII, ValorTotIPI, ValorTotIPIDevol,
+      ValorTotPIS, ValorTotConfins, ValorTotOutros, ValorTotNf;
 };
 
 }  // namespace invoice

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "sheet/totals/column_totals.h"
 #include "sheet/server.h"
+#include "sheet/totals/column_totals.h"
 
 namespace invoice {
 

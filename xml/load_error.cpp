@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "xml/encoding.h"
 #include "base/utf8.h"
+#include "xml/encoding.h"
 
 namespace xml {
 namespace {

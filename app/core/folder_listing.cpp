@@ -22,7 +22,8 @@ bool MatchesXmlPattern(std::string_view name) {
 // comes from, so that a report lists the same folder in the same order everywhere.
 bool OrdinalIgnoreCaseLess(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(base::AsciiUpper(x)) < static_cast<unsigned char>(base::AsciiUpper(y));
+    return static_cast<unsigned char>(base::AsciiUpper(x)) <
+           static_cast<unsigned char>(base::AsciiUpper(y));
   });
 }
 

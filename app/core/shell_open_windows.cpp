@@ -1,5 +1,5 @@
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "app/core/shell_open.h"
 #include "base/wide_path_windows.h"
@@ -12,8 +12,8 @@ bool OpenWithShell(const std::string& path) {
     return false;
   }
   // Values above 32 mean success, by the call's own convention.
-  const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr,
-                                         SW_SHOWNORMAL);
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
+#include "app/core/system_number_settings.h"
 #include "app/qt/FrmPrincipalView.h"
 #include "app/qt/qt_dialogs.h"
-#include "app/core/system_number_settings.h"
 #include "app/qt/toolkit_translations.h"
 #include "sheet/server/memory_server.h"
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/core/extraction_run.h"
+#include "base/error.h"
 #include "hostile_support.h"
 #include "invoice_fixture.h"
 #include "scripted_view.h"
 #include "sheet/server/cell_entry.h"
-#include "base/error.h"
 #include "sheet/server/memory_server.h"
 #include "xlsx_cells.h"
 

@@ -210,8 +210,8 @@ TEST(DocumentSamples, ClassifyingGrowsLinearlyWithTheEvents) {
   const auto classify = [](const xml::XmlDocument& document, std::size_t events) {
     EXPECT_EQ(invoice::ClassifyDocument(document).cancellations.size(), events);
   };
-  const testsupport::Costs costs = testsupport::ShortestTimes([&] { classify(single, 4000); },
-                                                              [&] { classify(doubled, 8000); });
+  const testsupport::Costs costs =
+      testsupport::ShortestTimes([&] { classify(single, 4000); }, [&] { classify(doubled, 8000); });
   EXPECT_LE(costs.doubled, testsupport::kLinearBound * costs.single)
       << "single " << costs.single << " s, doubled " << costs.doubled << " s";
 }

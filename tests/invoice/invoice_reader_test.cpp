@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "invoice/invoice_reader.h"
 #include "invoice_fixture.h"
-#include "base/error.h"
 #include "temp_documents.h"
 
 namespace {

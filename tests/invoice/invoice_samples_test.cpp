@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "invoice/invoice_reader.h"
 #include "invoice_fixture.h"
-#include "base/error.h"
 
 namespace {
 

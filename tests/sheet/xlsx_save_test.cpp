@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "invoice_fixture.h"
 #include "base/error.h"
+#include "invoice_fixture.h"
 #include "sheet/server/memory_server.h"
 
 namespace sheet {

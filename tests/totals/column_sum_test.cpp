@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_worksheet.h"
 #include "base/error.h"
+#include "fake_worksheet.h"
 #include "sheet/totals/column_totals.h"
 
 namespace {

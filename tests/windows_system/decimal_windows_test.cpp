@@ -8,8 +8,8 @@
 #include <string>
 
 #include "invoice_fixture.h"
-#include "sheet/totals/currency.h"
 #include "sheet/server/memory_server.h"
+#include "sheet/totals/currency.h"
 #include "xlsx_cells.h"
 
 namespace {

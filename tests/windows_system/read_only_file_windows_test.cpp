@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
+#include "invoice_fixture.h"
+#include "windows_files.h"
 #include "xml/byte_buffer.h"
 #include "xml/read_only_file.h"
-#include "invoice_fixture.h"
-#include "base/error.h"
-#include "windows_files.h"
 
 namespace {
 

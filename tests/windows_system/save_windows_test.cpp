@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/core/report_target.h"
-#include "invoice_fixture.h"
 #include "base/error.h"
-#include "sheet/server/memory_server.h"
 #include "base/wide_path_windows.h"
+#include "invoice_fixture.h"
+#include "sheet/server/memory_server.h"
 #include "windows_files.h"
 #include "xlsx_cells.h"
 
