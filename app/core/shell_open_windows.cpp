@@ -1,5 +1,7 @@
-#include <shellapi.h>
+// shellapi.h needs what windows.h declares first.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "app/core/shell_open.h"
 #include "base/wide_path_windows.h"
