@@ -199,21 +199,24 @@ void LoadWithEvents(xml::XmlDocument& document, invoice_test::TempDocuments& fil
   document.Load(files.Write(testsupport::InvoiceWithProtocolXml({}, appended)));
 }
 
-// Twice the events must take at most about twice as long to classify, each event looked at a
+// More events must take proportionally longer to classify, no more: each event is looked at a
 // fixed number of times.
 TEST(DocumentSamples, ClassifyingGrowsLinearlyWithTheEvents) {
   invoice_test::TempDocuments files;
   xml::XmlDocument single;
-  xml::XmlDocument doubled;
-  LoadWithEvents(single, files, 4000);
-  LoadWithEvents(doubled, files, 8000);
-  const auto classify = [](const xml::XmlDocument& document, std::size_t events) {
-    EXPECT_EQ(invoice::ClassifyDocument(document).cancellations.size(), events);
+  xml::XmlDocument larger;
+  constexpr int kEvents = 2000;
+  LoadWithEvents(single, files, kEvents);
+  LoadWithEvents(larger, files, testsupport::kSizeFactor * kEvents);
+  const auto classify = [](const xml::XmlDocument& document, int events) {
+    EXPECT_EQ(invoice::ClassifyDocument(document).cancellations.size(),
+              static_cast<std::size_t>(events));
   };
   const testsupport::Costs costs =
-      testsupport::ShortestTimes([&] { classify(single, 4000); }, [&] { classify(doubled, 8000); });
-  EXPECT_LE(costs.doubled, testsupport::kLinearBound * costs.single)
-      << "single " << costs.single << " s, doubled " << costs.doubled << " s";
+      testsupport::ShortestTimes([&] { classify(single, kEvents); },
+                                 [&] { classify(larger, testsupport::kSizeFactor * kEvents); });
+  EXPECT_LE(costs.larger, testsupport::kLinearBound * costs.single)
+      << "single " << costs.single << " s, larger " << costs.larger << " s";
 }
 
 }  // namespace

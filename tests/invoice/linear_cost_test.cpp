@@ -61,35 +61,35 @@ void Locate(invoice::InvoiceReader& reader, const std::string& path) {
 }
 
 // The shortest times that loading and locating each document took.
-testsupport::Costs TimesToLocate(const std::string& single, const std::string& doubled) {
+testsupport::Costs TimesToLocate(const std::string& single, const std::string& larger) {
   invoice_test::TempDocuments files;
   const std::string singlePath = files.Write(single);
-  const std::string doubledPath = files.Write(doubled);
+  const std::string largerPath = files.Write(larger);
   invoice::InvoiceReader reader;
   return testsupport::ShortestTimes([&] { Locate(reader, singlePath); },
-                                    [&] { Locate(reader, doubledPath); });
+                                    [&] { Locate(reader, largerPath); });
 }
 
-// The sizes make a quadratic cost take about four times as long, and the single file take
-// a few milliseconds at least.
+// Each larger file is kSizeFactor times the single one, so that a quadratic cost takes about
+// sixteen times as long; the single file takes a millisecond at least.
 TEST(XmlLinearCost, LoadAndLookupsGrowLinearlyWithTheFile) {
   struct Shape {
     const char* name;
     std::string single;
-    std::string doubled;
+    std::string larger;
   };
   const Shape shapes[] = {
-      {"many attributes and same-named children", CraftedInvoice(8000, 0),
+      {"many attributes and same-named children", CraftedInvoice(4000, 0),
        CraftedInvoice(16000, 0)},
-      {"long namespace URIs", CraftedInvoice(8000, 160000), CraftedInvoice(16000, 320000)},
-      {"an attribute of many references", ManyReferencesInvoice(200000),
+      {"long namespace URIs", CraftedInvoice(4000, 80000), CraftedInvoice(16000, 320000)},
+      {"an attribute of many references", ManyReferencesInvoice(100000),
        ManyReferencesInvoice(400000)},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
-    const testsupport::Costs costs = TimesToLocate(shape.single, shape.doubled);
-    EXPECT_LE(costs.doubled, testsupport::kLinearBound * costs.single)
-        << "single " << costs.single << " s, doubled " << costs.doubled << " s";
+    const testsupport::Costs costs = TimesToLocate(shape.single, shape.larger);
+    EXPECT_LE(costs.larger, testsupport::kLinearBound * costs.single)
+        << "single " << costs.single << " s, larger " << costs.larger << " s";
   }
 }
 
