@@ -83,7 +83,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
   if (!outcome.saved) {
     return kNotSaved;
   }
-  return outcome.rowsWritten == outcome.filesListed ? kSavedComplete : kSavedWithFileErrors;
+  return notices::NeedsAction(outcome) ? kSavedWithFileErrors : kSavedComplete;
 }
 
 }  // namespace app
