@@ -33,32 +33,66 @@ void InvoiceProcessor::StartRun() {
 }
 
 FileOutcome InvoiceProcessor::PProcessarXML(const std::string& path, int layoutIndex) {
+  FileOutcome outcome;
   if (path.empty()) {
-    return {false, "Nome do arquivo inválido."};
+    outcome.refusal = "Nome do arquivo inválido.";
+    return outcome;
   }
   try {
     reader_.Load(path);
+    outcome.description = ClassifyDocument(*reader_.XMLLeitor);
+    const DocumentKind kind = outcome.description.kind;
+    if (kind == DocumentKind::kUnauthorisedInvoice) {
+      outcome.refusal = outcome.description.refusalReason;
+      return outcome;
+    }
+    if (kind != DocumentKind::kAuthorisedInvoice && kind != DocumentKind::kInvoiceOfOtherStatus) {
+      return outcome;
+    }
     reader_.PLocalizaTagsXML();
     const std::string key = AccessKey(reader_.ChaveNF.Text());
     if (const auto earlier = keys_.find(key); earlier != keys_.end()) {
-      throw base::Error("A nota " + key + " já foi incluída pelo arquivo " + earlier->second + ".");
+      outcome.copyOf = earlier->second.fileName;
+      outcome.copyDiffers = !SameAsRow(layoutIndex, earlier->second.row);
+      return outcome;
     }
     report_.PCriaPlanilha();
     PrepareSheet();
     if (ReportColumns(layoutIndex).empty()) {
-      return {};
+      return outcome;
     }
     PCabecalhoExcel(layoutIndex);
     WriteDataRow(layoutIndex);
+    outcome.row = report_.Linha();
     report_.RowCompleted();
     // Files without a key cannot be told apart, so none of them counts as a copy of another.
     if (!key.empty()) {
-      keys_.emplace(key, base::FileNameOf(path));
+      keys_.emplace(key, CountedInvoice{base::FileNameOf(path), outcome.row});
     }
-    return {true, std::nullopt};
+    outcome.written = true;
+    return outcome;
   } catch (const std::exception& error) {
-    return {false, error.what()};
+    outcome.written = false;
+    outcome.row = 0;
+    outcome.refusal = error.what();
+    return outcome;
   }
+}
+
+bool InvoiceProcessor::SameAsRow(int layoutIndex, int earlierRow) {
+  // The copy's row goes where the next invoice's would, is read back as the earlier one is, and
+  // is emptied again: cells are compared as the report shows them, not the files' bytes.
+  WriteDataRow(layoutIndex);
+  sheet::Worksheet& Planilha = report_.Worksheet();
+  bool same = true;
+  for (const ReportColumn& column : ReportColumns(layoutIndex)) {
+    if (Planilha.CellText(report_.Linha(), column.column) !=
+        Planilha.CellText(earlierRow, column.column)) {
+      same = false;
+    }
+    Planilha.SetCell(report_.Linha(), column.column, "");
+  }
+  return same;
 }
 
 void InvoiceProcessor::PrepareSheet() {

@@ -41,6 +41,23 @@ void ReportSheet::RowCompleted() {
   UltimaLinha_ = Linha_;
 }
 
+void ReportSheet::RemoveRows(const std::vector<int>& rows) {
+  if (rows.empty()) {
+    return;
+  }
+  Worksheet().DeleteRows(rows);
+  const int removed = static_cast<int>(rows.size());
+  Linha_ -= removed;
+  UltimaLinha_ -= removed;
+}
+
+std::shared_ptr<sheet::Worksheet> ReportSheet::AddWorksheet(const std::string& name) {
+  if (!Attached() || !ExcelWorkbook) {
+    throw base::Error("A pasta de trabalho da planilha não está disponível.");
+  }
+  return ExcelWorkbook->WorksheetsAdd(name);
+}
+
 void ReportSheet::WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
                               const sheet::ShowMessage& showMessage) {
   sheet::WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, showMessage);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sheet/server.h"
 #include "sheet/totals/column_totals.h"
@@ -35,6 +36,15 @@ class ReportSheet {
 
   // Moves both counters below the data row just written in full at Linha.
   void RowCompleted();
+
+  // Removes the listed data rows (ascending, without repeats, each below the header and above
+  // Linha), moving the rows below up and both counters with them; an empty list changes nothing.
+  // Raises base::Error when there is no worksheet.
+  void RemoveRows(const std::vector<int>& rows);
+
+  // Worksheets.Add after the report's sheet, named name; the report's sheet stays first and
+  // active. Raises base::Error when nothing is attached or the server refuses the name.
+  std::shared_ptr<sheet::Worksheet> AddWorksheet(const std::string& name);
 
   // The totals block of the layout below the data rows (see sheet::WriteTotalsBlock), leaving
   // both counters on the totals row. Raises base::Error when there is no worksheet.

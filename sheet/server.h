@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sheet/date_time.h"
 #include "sheet/number_format.h"
@@ -45,6 +46,10 @@ class Worksheet {
   // Cells(row, column) taken as text in the user's number settings; "" for an empty cell, and
   // "dd/mm/yyyy hh:mm:ss" for a date and time.
   virtual std::string CellText(int row, int column) = 0;
+  // Rows(rows).Delete: removes each listed row (ascending, without repeats) and moves the rows
+  // below up, in one pass over the sheet; bold rows, panes and filters keep their numbers. An
+  // empty list changes nothing. Raises for a row outside the sheet or a list out of order.
+  virtual void DeleteRows(const std::vector<int>& rows) = 0;
   // Rows(row).Font.Bold = bold: every cell of the row shows in bold or not, keeping its number
   // format and alignment. Raises for a row outside the sheet.
   virtual void SetRowBold(int row, bool bold) = 0;

@@ -15,6 +15,7 @@ namespace {
 // Exit statuses, as the help text lists them.
 enum ExitStatus : int {
   kSavedComplete = 0,
+  // Saved, but a file needs action (see notices::NeedsAction).
   kSavedWithFileErrors = 1,
   kNotSaved = 2,
   kBadArguments = 3,
@@ -24,7 +25,8 @@ const char* const kHelp =
     "Uso: extrair-xml-lote [--sintetico] [--] PASTA RELATORIO\n"
     "\n"
     "Lê todos os arquivos *.xml de PASTA (NF-e e NFC-e autorizadas) e grava em RELATORIO\n"
-    "uma planilha .xlsx com uma linha por nota e os totais das colunas.\n"
+    "uma planilha .xlsx com uma linha por nota e os totais das colunas; notas canceladas e\n"
+    "denegadas ficam fora. A segunda planilha, Arquivos, dá a situação de cada arquivo.\n"
     "\n"
     "  --sintetico  usa o modelo sintético (23 colunas); sem ela, o analítico (29 colunas)\n"
     "  --help       mostra esta ajuda\n"
@@ -32,10 +34,10 @@ const char* const kHelp =
     "  --           o que vem depois são caminhos, mesmo que comecem por \"-\"\n"
     "\n"
     "Mensagens e erros saem na saída de erro, uma linha cada; a última conta as notas\n"
-    "exportadas e os arquivos recusados.\n"
+    "exportadas, as que ficaram de fora e os arquivos recusados.\n"
     "Código de saída:\n"
-    "  0  relatório gravado, todas as notas com linha\n"
-    "  1  relatório gravado, mas algum arquivo deu erro e ficou sem linha\n"
+    "  0  relatório gravado, nenhum arquivo precisa de atenção\n"
+    "  1  relatório gravado, mas algum arquivo precisa de atenção\n"
     "  2  nada foi gravado (nenhum XML, nenhuma nota lida ou falha ao gravar)\n"
     "  3  argumentos inválidos\n";
 
@@ -83,7 +85,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
   if (!outcome.saved) {
     return kNotSaved;
   }
-  return outcome.rowsWritten == outcome.filesListed ? kSavedComplete : kSavedWithFileErrors;
+  return notices::NeedsAction(outcome) ? kSavedWithFileErrors : kSavedComplete;
 }
 
 }  // namespace app

@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/files_sheet.h"
 #include "app/core/folder_listing.h"
 #include "app/core/notices.h"
 #include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
 #include "base/error.h"
+#include "base/path_names.h"
 
 namespace app {
 
@@ -55,6 +57,7 @@ void ExtractionRun::Run(RunOutcome& outcome) {
   // Every run builds a workbook of its own from row 2.
   report_.Discard();
   processor_.StartRun();
+  ledger_.Clear();
   if (view_.CaminhoExcel().empty()) {
     view_.Notify(notices::ReportPathMissing());
     return;
@@ -82,12 +85,14 @@ void ExtractionRun::Run(RunOutcome& outcome) {
     return;
   }
   ProcessFiles(Linhas, outcome);
+  LeaveOutCancelled(outcome);
   if (outcome.rowsWritten == 0) {
     // A report of a header and zero totals would pass for an export; nothing is saved.
     view_.Notify(notices::Outcome(outcome));
     return;
   }
-  WriteTotals();
+  WriteTotals(outcome);
+  WriteFilesSheet();
   SaveReport(Linhas, outcome);
 }
 
@@ -101,22 +106,50 @@ void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutc
     view_.SetProgressPosition(i);
     const std::string& path = Linhas[static_cast<std::size_t>(i - 1)];
     const invoice::FileOutcome file = processor_.PProcessarXML(path, view_.LayoutIndex());
+    std::optional<std::string> refusal = file.refusal;
+    if (!refusal && file.description.kind == invoice::DocumentKind::kSummary) {
+      refusal = notices::SummaryReason();
+    } else if (!refusal && file.copyDiffers) {
+      refusal =
+          notices::CopyDiffers(file.description.accessKey, file.copyOf, base::FileNameOf(path));
+    }
+    ledger_.Record(path, file, refusal);
     if (file.written) {
       // Each row moves the bar one step further than its file's place.
       view_.SetProgressPosition(i + 1);
       ++outcome.rowsWritten;
-    } else if (file.refusal) {
-      outcome.refused.push_back({path, *file.refusal});
+    } else if (refusal) {
+      outcome.refused.push_back({path, *refusal});
       if (!fileErrorsHidden) {
-        fileErrorsHidden = view_.Notify(notices::FileRefused(path, *file.refusal)).optedOut;
+        fileErrorsHidden = view_.Notify(notices::FileRefused(path, *refusal)).optedOut;
       }
     }
   }
 }
 
-void ExtractionRun::WriteTotals() {
-  report_.WriteTotals(view_.LayoutIndex(), totals_,
-                      [this](const std::string& text) { view_.Notify(notices::Message(text)); });
+void ExtractionRun::LeaveOutCancelled(RunOutcome& outcome) {
+  // Cancellations may come after their invoice in the folder, so rows go only once all is read.
+  const std::vector<int> rows = ledger_.TakeCancelledRows();
+  if (!rows.empty()) {
+    report_.RemoveRows(rows);
+    outcome.rowsWritten -= static_cast<int>(rows.size());
+  }
+  outcome.cancelled = static_cast<int>(ledger_.Count(FileSituation::kCancelled));
+  outcome.denied = static_cast<int>(ledger_.Count(FileSituation::kDenied));
+  outcome.copies = static_cast<int>(ledger_.Count(FileSituation::kCopy));
+  outcome.otherDocuments = static_cast<int>(ledger_.Count(FileSituation::kOtherDocument) +
+                                            ledger_.Count(FileSituation::kCancellation));
+}
+
+void ExtractionRun::WriteTotals(RunOutcome& outcome) {
+  report_.WriteTotals(view_.LayoutIndex(), totals_, [this, &outcome](const std::string& text) {
+    outcome.totalsLeftOut = true;
+    view_.Notify(notices::Message(text));
+  });
+}
+
+void ExtractionRun::WriteFilesSheet() {
+  app::WriteFilesSheet(*report_.AddWorksheet(kFilesSheetName), ledger_.Entries());
 }
 
 void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome) {

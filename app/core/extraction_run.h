@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/file_ledger.h"
 #include "app/core/main_view.h"
 #include "app/core/path_choosers.h"
 #include "app/core/run_outcome.h"
@@ -34,7 +35,8 @@ class ExtractionRun {
   ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication);
 
   // The click of the extract button: checks the paths, lists the folder, processes every file,
-  // writes the totals, saves, reports the outcome, offers to open the report, and always resets
+  // takes out the rows of invoices that any file cancelled, writes the totals and the files
+  // sheet, saves, reports the outcome, offers to open the report, and always resets
   // the window. Every notice goes through the view; nothing escapes.
   RunOutcome btnExtrairClick();
 
@@ -46,7 +48,9 @@ class ExtractionRun {
                 std::function<std::tm()> clock);
   void Run(RunOutcome& outcome);
   void ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome);
-  void WriteTotals();
+  void LeaveOutCancelled(RunOutcome& outcome);
+  void WriteTotals(RunOutcome& outcome);
+  void WriteFilesSheet();
   void SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome);
   void OfferToOpen(const std::string& reportPath);
   void CloseRun();
@@ -58,6 +62,7 @@ class ExtractionRun {
   invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;
   sheet::ColumnTotals totals_;
+  FileLedger ledger_;
 };
 
 }  // namespace app

@@ -54,6 +54,29 @@ Notice Summary(std::string text, const RunOutcome& outcome) {
   return summary;
 }
 
+bool LeftOutAny(const RunOutcome& outcome) {
+  return outcome.cancelled + outcome.denied + outcome.copies + outcome.otherDocuments > 0;
+}
+
+// On a line of its own after an end's text, what was left out of the rows: "N notas
+// exportadas; N canceladas, fora dos totais; N cópias; N outros documentos."; "" when nothing was.
+std::string LeftOutCounts(const RunOutcome& outcome) {
+  if (!LeftOutAny(outcome)) {
+    return {};
+  }
+  const auto count = [](int value, const char* one, const char* many) {
+    return Counted(static_cast<std::size_t>(value), one, many);
+  };
+  std::string text =
+      "\n" + count(outcome.rowsWritten, "nota exportada", "notas exportadas") + "; " +
+      count(outcome.cancelled, "cancelada, fora dos totais", "canceladas, fora dos totais");
+  if (outcome.denied > 0) {
+    text += "; " + count(outcome.denied, "denegada, fora dos totais", "denegadas, fora dos totais");
+  }
+  return text + "; " + count(outcome.copies, "cópia", "cópias") + "; " +
+         count(outcome.otherDocuments, "outro documento", "outros documentos") + ".";
+}
+
 }  // namespace
 
 Notice ReportPathMissing() {
@@ -96,19 +119,84 @@ Notice UnknownFailure() {
   return Failure("Erro desconhecido.");
 }
 
+bool NeedsAction(const RunOutcome& outcome) {
+  return !outcome.refused.empty() || outcome.totalsLeftOut;
+}
+
 Notice Outcome(const RunOutcome& outcome) {
+  const std::string leftOut = LeftOutCounts(outcome);
   if (outcome.rowsWritten == 0) {
-    return Summary("Nenhuma nota foi exportada: o relatório não foi gravado.", outcome);
+    return Summary("Nenhuma nota foi exportada: o relatório não foi gravado." + leftOut, outcome);
   }
-  if (outcome.refused.empty()) {
-    return Alert("Dados exportados para Excel com sucesso!");
+  if (!NeedsAction(outcome)) {
+    return Alert("Dados exportados para Excel com sucesso!" + leftOut);
   }
-  return Summary(
-      "Dados exportados para Excel: " +
-          Counted(static_cast<std::size_t>(outcome.rowsWritten), "nota exportada",
-                  "notas exportadas") +
-          ", " + Counted(outcome.refused.size(), "arquivo recusado", "arquivos recusados") + ".",
-      outcome);
+  return Summary("Dados exportados para Excel: " +
+                     Counted(static_cast<std::size_t>(outcome.rowsWritten), "nota exportada",
+                             "notas exportadas") +
+                     ", " +
+                     Counted(outcome.refused.size(), "arquivo recusado", "arquivos recusados") +
+                     "." + leftOut,
+                 outcome);
+}
+
+std::string SummaryReason() {
+  return "resumo: o XML completo da nota ainda não foi baixado";
+}
+
+std::string CopyDiffers(const std::string& key, const std::string& earlierFile,
+                        const std::string& laterFile) {
+  return "A nota " + key + " aparece com valores diferentes em " + earlierFile + " e " + laterFile +
+         ".";
+}
+
+std::vector<std::string> FilesSheetHeaders() {
+  return {"Arquivo", "Situação",        "Chave de acesso", "Número",
+          "Modelo",  "Data de emissão", "Valor da nota",   "Detalhe"};
+}
+
+std::string SituationText(FileSituation situation, const std::string& label) {
+  switch (situation) {
+    case FileSituation::kExported:
+      return "exportada";
+    case FileSituation::kExportedTest:
+      return "exportada, ambiente de homologação";
+    case FileSituation::kCancelled:
+      return "cancelada";
+    case FileSituation::kDenied:
+      return "denegada";
+    case FileSituation::kCopy:
+      return "cópia";
+    case FileSituation::kCancellation:
+      return "evento de cancelamento";
+    case FileSituation::kOtherDocument:
+      return "outro documento: " + label;
+    case FileSituation::kSummary:
+      return "resumo";
+    case FileSituation::kRefused:
+      break;
+  }
+  return "recusado";
+}
+
+std::string CopyDetail(const std::string& earlierFile) {
+  return "cópia de " + earlierFile;
+}
+
+std::string DeniedDetail(const std::string& status) {
+  return "uso denegado (cStat " + status + ")";
+}
+
+std::string CancellationDetail(const std::string& label, const std::string& protocol) {
+  return protocol.empty() ? label : label + ", protocolo " + protocol;
+}
+
+std::string CancelledDetail(const std::string& fileName, const std::string& protocol,
+                            const std::string& status) {
+  if (!protocol.empty()) {
+    return "cancelada por " + fileName + ", protocolo " + protocol;
+  }
+  return "cancelada: cStat " + status + " em " + fileName;
 }
 
 Notice OfferToOpen() {
@@ -129,8 +217,16 @@ Notice NoFolderChosen() {
 }
 
 std::string CountsLine(const RunOutcome& outcome) {
-  return "Notas exportadas: " + std::to_string(outcome.rowsWritten) +
-         "; arquivos recusados: " + std::to_string(outcome.filesListed - outcome.rowsWritten) + ".";
+  std::string line = "Notas exportadas: " + std::to_string(outcome.rowsWritten);
+  if (LeftOutAny(outcome)) {
+    line += "; canceladas, fora dos totais: " + std::to_string(outcome.cancelled);
+    if (outcome.denied > 0) {
+      line += "; denegadas, fora dos totais: " + std::to_string(outcome.denied);
+    }
+    line += "; cópias: " + std::to_string(outcome.copies) +
+            "; outros documentos: " + std::to_string(outcome.otherDocuments);
+  }
+  return line + "; arquivos recusados: " + std::to_string(outcome.refused.size()) + ".";
 }
 
 }  // namespace app::notices

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "app/core/file_ledger.h"
 #include "app/core/notice.h"
 #include "app/core/run_outcome.h"
 
@@ -32,9 +34,35 @@ Notice Failure(const std::string& message);
 // The general error handler's box for a failure that carries no message.
 Notice UnknownFailure();
 
-// The end of a run that wrote rows: the usual success when every file gave one; otherwise, as
-// when no file gave a row, the counts in a summary whose details name each refused file and why.
+// The end of a run that wrote rows: the usual success when no file needs action; otherwise, as
+// when no file gave a row, the counts in a summary whose details name each file that needs
+// action and why. Either is followed by the counts of what was left out when anything was.
 Notice Outcome(const RunOutcome& outcome);
+
+// True when a file of the run needs the user's action: a refused file, a summary, a copy that
+// differs, or a value the totals left out.
+bool NeedsAction(const RunOutcome& outcome);
+
+// Why a summary needs action: its invoice's full XML must still be downloaded.
+std::string SummaryReason();
+// Why the copy laterFile of the invoice key needs action: its row differs from earlierFile's.
+std::string CopyDiffers(const std::string& key, const std::string& earlierFile,
+                        const std::string& laterFile);
+
+// The files sheet's header texts, one per column.
+std::vector<std::string> FilesSheetHeaders();
+// The files sheet's situation of a file; label names an other document's kind.
+std::string SituationText(FileSituation situation, const std::string& label);
+// The detail of a copy of earlierFile.
+std::string CopyDetail(const std::string& earlierFile);
+// The detail of a denied invoice whose protocol says status.
+std::string DeniedDetail(const std::string& status);
+// The detail of a cancellation of kind label registered under protocol ("" when none).
+std::string CancellationDetail(const std::string& label, const std::string& protocol);
+// The detail of a cancelled invoice: the file that cancelled it and the protocol of the
+// cancellation, or the status that says so when there is no protocol.
+std::string CancelledDetail(const std::string& fileName, const std::string& protocol,
+                            const std::string& status);
 
 // "Confirme", Yes or No: open the saved report now?
 Notice OfferToOpen();
@@ -44,7 +72,8 @@ Notice OpenFailed(const std::string& reportPath);
 // "Aviso": the folder chooser was cancelled.
 Notice NoFolderChosen();
 
-// The batch command's last line: the invoices exported and the files that gave no row.
+// The batch command's last line: the invoices exported and the files that need action, with the
+// cancelled, denied, copied and other files between them when any was left out.
 std::string CountsLine(const RunOutcome& outcome);
 
 }  // namespace app::notices

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace sheet {
 namespace {
@@ -111,6 +112,28 @@ void CellStore::Set(int row, int column, const CellValue& value) {
   } else if (clearing) {
     CountCleared(column);
   }
+}
+
+void CellStore::RemoveRows(const std::vector<int>& rows) {
+  std::size_t kept = 0;
+  std::size_t next = 0;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (next < rows.size() && RowIndex(rows[next]) == r) {
+      ++next;
+      for (std::size_t c = 0; c < rows_[r].size(); ++c) {
+        // The arena keeps the texts of removed rows until Clear: removal is rare and cheap so.
+        if (static_cast<CellKind>(rows_[r][c].tag & kKindMask) != CellKind::Empty) {
+          CountCleared(static_cast<int>(c) + 1);
+        }
+      }
+      continue;
+    }
+    if (kept != r) {
+      rows_[kept] = std::move(rows_[r]);
+    }
+    ++kept;
+  }
+  rows_.resize(kept);
 }
 
 CellValue CellStore::Get(int row, int column) const {

@@ -20,6 +20,9 @@ class CellStore {
   // the value is left alone, and a text reuses the room of the text the cell held before when it
   // fits, so rewriting cells does not grow the store. value.text must not view into this store.
   void Set(int row, int column, const CellValue& value);
+  // Removes the listed rows (ascending, without repeats, each from 1) and moves the rows below
+  // up, in one pass; rows past RowCount() are ignored.
+  void RemoveRows(const std::vector<int>& rows);
   // The cell's value; Empty for a cell never written. The text lives until the next Set or Clear.
   CellValue Get(int row, int column) const;
   // The first and last column that hold a value, or nullopt when no cell holds one. O(1)

@@ -140,6 +140,17 @@ class MemoryWorksheet final : public Worksheet {
     return CellValueText(cells_.Get(row, column), state_->settings.decimalSeparator);
   }
 
+  void DeleteRows(const std::vector<int>& rows) override {
+    state_->CheckRunning();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      CheckRow(rows[i]);
+      if (i > 0 && rows[i] <= rows[i - 1]) {
+        throw base::Error("As linhas a excluir precisam estar em ordem crescente, sem repetição.");
+      }
+    }
+    cells_.RemoveRows(rows);
+  }
+
   void SetRowBold(int row, bool bold) override {
     state_->CheckRunning();
     CheckRow(row);

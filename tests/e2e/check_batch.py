@@ -80,6 +80,44 @@ def main(batch, work, version):
     expect("synthetic totals end at column 23",
            sheet.cell(5, 23).value == "Total Somado de Totas NFs" and sheet.cell(5, 24).value is None)
 
+    # A cancelled invoice, its event, a copy and a correction letter need no action: exit 0, the
+    # success line followed by what was left out, and the same counts on the last line.
+    cancelled_key = f"4124{3:040d}"
+    event = (f'<procEventoNFe xmlns="http://www.portalfiscal.inf.br/nfe"><evento><infEvento>'
+             f'<chNFe>{cancelled_key}</chNFe><tpEvento>{{kind}}</tpEvento></infEvento></evento>'
+             f'<retEvento><infEvento><cStat>135</cStat><chNFe>{cancelled_key}</chNFe>'
+             f'<tpEvento>{{kind}}</tpEvento><nProt>1</nProt></infEvento></retEvento>'
+             f'</procEventoNFe>')
+    left_out = os.path.join(work, "canceladas")
+    write(left_out, "1.xml", INVOICE.format(n=1, icms="1.10", nf="10.00"))
+    write(left_out, "1-copia.xml", INVOICE.format(n=1, icms="1.10", nf="10.00"))
+    write(left_out, "3.xml", INVOICE.format(n=3, icms="3.30", nf="30.00"))
+    write(left_out, "3-cancelamento.xml", event.format(kind="110111"))
+    write(left_out, "3-correcao.xml", event.format(kind="110110"))
+    quiet = run(batch, left_out, os.path.join(work, "canceladas.xlsx"))
+    expect(f"left-out files need no action: {quiet.returncode} {quiet.stderr}",
+           quiet.returncode == 0 and "Ocorreu um erro" not in quiet.stderr)
+    expect(f"the success line counts what was left out: {quiet.stderr}",
+           "Alerta: Dados exportados para Excel com sucesso! 1 nota exportada; 1 cancelada, fora "
+           "dos totais; 1 cópia; 2 outros documentos." in quiet.stderr)
+    expect(f"the last line counts them too: {quiet.stderr}",
+           quiet.stderr.splitlines()[-1] == "Notas exportadas: 1; canceladas, fora dos totais: 1; "
+           "cópias: 1; outros documentos: 2; arquivos recusados: 0.")
+    book = openpyxl.load_workbook(os.path.join(work, "canceladas.xlsx"))
+    expect("the cancelled invoice is out of the rows and the totals",
+           [book.worksheets[0].cell(2, 1).value, book.worksheets[0].cell(3, 1).value,
+            book.worksheets[0].cell(6, 29).value] == [1, None, 10])
+    expect("the files sheet follows", book.sheetnames == ["Planilha1", "Arquivos"])
+
+    differs = os.path.join(work, "diferentes")
+    write(differs, "1.xml", INVOICE.format(n=1, icms="1.10", nf="10.00"))
+    write(differs, "2.xml", INVOICE.format(n=1, icms="1.10", nf="11.00"))
+    needs = run(batch, differs, os.path.join(work, "diferentes.xlsx"))
+    expect(f"a copy that differs needs action: {needs.returncode} {needs.stderr}",
+           needs.returncode == 1 and needs.stderr.splitlines()[0] == differs + DELIMITER
+           + f"2.xml: Ocorreu um erro: A nota 4124{1:040d} aparece com valores diferentes em "
+           "1.xml e 2.xml.")
+
     broken = os.path.join(work, "quebradas")
     write(broken, "1.xml", "nada")
     nothing = run(batch, broken, os.path.join(work, "quebradas.xlsx"))

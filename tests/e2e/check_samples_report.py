@@ -6,8 +6,11 @@ usage: check_samples_report.py BATCH FOLDER OUT_DIR analitico|sintetico SEPARATO
 A Windows BATCH runs under the emulator that EXTRAIR_EMULATOR names (wine).
 SEPARATOR is the decimal separator of the locale the batch runs under ("," runs it under
 pt_BR.UTF-8, "." under C.UTF-8, unless LOCALE names another). Money cells and totals must be numbers shown with two decimals
-whatever the locale; a file whose access key already gave a row is refused. The invoice files
-must be unchanged afterwards."""
+whatever the locale. Invoices cancelled by any file of the folder (their own protocol, an event
+before or after them, an event appended to any file) and denied ones give no row; a second file
+of an invoice that gave a row is a copy, no error; documents that are no invoice give no row and
+no error; invoices without protocol are refused. The second sheet lists every file. The invoice
+files must be unchanged afterwards."""
 import decimal
 import hashlib
 import os
@@ -98,6 +101,61 @@ def same(actual, wanted):
     return actual == wanted
 
 
+CANCELLING_EVENTS = ("110111", "110112")
+CANCELLED_STATUSES = ("101", "151", "155")
+
+
+def descendants(element, name):
+    return [e for e in element.iter() if isinstance(e.tag, str) and local(e.tag) == name]
+
+
+def cancelled_by(root):
+    """The keys that a document's successful cancellation events or statuses cancel."""
+    keys = set()
+    for parent in root.iter():
+        result = path(parent, "retEvento", "infEvento")
+        if result is None:
+            continue
+        request = path(parent, "evento", "infEvento")
+        kind = text(child(result, "tpEvento")) or text(child(request, "tpEvento"))
+        key = text(child(result, "chNFe")) or text(child(request, "chNFe"))
+        if text(child(result, "cStat")) in ("135", "136", "155") and kind in CANCELLING_EVENTS:
+            keys.add(key.strip())
+    for result in descendants(root, "retEvento"):
+        info = child(result, "infEvento")
+        if (text(child(info, "cStat")) in ("135", "136", "155")
+                and text(child(info, "tpEvento")) in CANCELLING_EVENTS):
+            keys.add(text(child(info, "chNFe")).strip())
+    status = text(path(root, "protNFe", "infProt", "cStat"))
+    if local(root.tag) == "retConsSitNFe":
+        status = text(child(root, "cStat"))
+        key = text(child(root, "chNFe"))
+    else:
+        key = text(path(root, "protNFe", "infProt", "chNFe"))
+    if status in CANCELLED_STATUSES:
+        keys.add(key.strip())
+    keys.discard("")
+    return keys
+
+
+def situation_of(root):
+    """What a file is: an invoice that may give a row, one cancelled or denied by its own
+    protocol, refused for want of one, or another document."""
+    name = local(root.tag)
+    invoice = root if name == "NFe" else child(root, "NFe")
+    has_invoice = child(invoice, "infNFe") is not None
+    if has_invoice and path(root, "protNFe", "infProt") is not None:
+        status = text(path(root, "protNFe", "infProt", "cStat")).strip()
+        if status in CANCELLED_STATUSES:
+            return "cancelled invoice"
+        if status in ("110", "301", "302", "303"):
+            return "denied"
+        return "invoice"
+    if has_invoice or name in ("NFe", "enviNFe", "nfeProcB2B", "nfeProc"):
+        return "refused"
+    return "other"
+
+
 def ordinal_ignore_case(name):
     return [ord(c.upper()) if c.isascii() else ord(c) for c in name]
 
@@ -121,31 +179,66 @@ def main(batch, folder, out_dir, layout, separator, locale=None):
 
     names = sorted((n for n in os.listdir(folder) if n.lower().endswith(".xml")),
                    key=ordinal_ignore_case)
-    rows, sums, bad_files, keys = [], None, 0, set()
+    roots = {name: ET.parse(os.path.join(folder, name)).getroot() for name in names}
+    cancelled_keys = set()
+    for root in roots.values():
+        cancelled_keys |= cancelled_by(root)
+    candidates, situations, bad_files, keys = [], [], 0, set()
     for name in names:
-        root = ET.parse(os.path.join(folder, name)).getroot()
-        if path(root, "protNFe", "infProt") is None:
+        root = roots[name]
+        situation = situation_of(root)
+        if situation == "invoice":
+            key = text(path(root, "protNFe", "infProt", "chNFe")).strip(" \t\r\n")
+            if key and key in keys:
+                situation = "copy"
+            else:
+                if key:
+                    keys.add(key)
+                situation = "cancelled" if key in cancelled_keys else "row"
+                candidates.append((name, root, situation))
+        if situation == "refused":
             bad_files += 1
+        situations.append(situation)
+    rows, sums = [], None
+    for name, root, situation in candidates:
+        if situation != "row":
             continue
-        key = text(path(root, "protNFe", "infProt", "chNFe")).strip(" \t\r\n")
-        if key and key in keys:
-            bad_files += 1
-            continue
-        if key:
-            keys.add(key)
         row, money = expected_row(root, synthetic)
         rows.append((name, row, money))
         amounts = [decimal.Decimal(m) if m else decimal.Decimal(0) for m in money]
         sums = amounts if sums is None else [a + b for a, b in zip(sums, amounts)]
+    cancelled = situations.count("cancelled") + situations.count("cancelled invoice")
+    copies = situations.count("copy")
+    others = situations.count("other")
 
     wanted_status = 1 if bad_files else 0
     if run.returncode != wanted_status:
         failures.append(f"exit status {run.returncode}, wanted {wanted_status}: {run.stderr}")
     if run.stderr.count("Ocorreu um erro: ") != bad_files:
         failures.append(f"{bad_files} files should fail; stderr was:\n{run.stderr}")
-    counts = f"Notas exportadas: {len(rows)}; arquivos recusados: {bad_files}."
+    left_out = ""
+    if cancelled + copies + others:
+        left_out = (f"; canceladas, fora dos totais: {cancelled}; cópias: {copies}"
+                    f"; outros documentos: {others}")
+    counts = f"Notas exportadas: {len(rows)}{left_out}; arquivos recusados: {bad_files}."
     if run.stderr.rstrip("\n").splitlines()[-1:] != [counts]:
         failures.append(f"the last line should be {counts!r}; stderr was:\n{run.stderr}")
+
+    files = openpyxl.load_workbook(report).worksheets[1]
+    listed = [(files.cell(r, 1).value, files.cell(r, 2).value) for r in range(2, files.max_row + 1)]
+    if [name for name, _ in listed] != names:
+        failures.append(f"the files sheet lists {listed}")
+    wanted_situations = {"row": ("exportada", "exportada, ambiente de homologação"),
+                         "cancelled": ("cancelada",), "cancelled invoice": ("cancelada",),
+                         "copy": ("cópia",), "refused": ("recusado",)}
+    for (name, shown), situation in zip(listed, situations):
+        wanted = wanted_situations.get(situation)
+        if wanted is None:
+            ok = shown == "evento de cancelamento" or shown.startswith("outro documento: ")
+        else:
+            ok = shown in wanted
+        if not ok:
+            failures.append(f"{name} listed as {shown!r}, wanted {situation}")
 
     sheet = openpyxl.load_workbook(report).worksheets[0]
     if sheet.title != "Planilha1":

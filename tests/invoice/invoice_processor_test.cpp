@@ -114,6 +114,7 @@ class RefusingWorksheet : public sheet::Worksheet {
     inner_->SetCellDateTime(row, column, value);
   }
   std::string CellText(int row, int column) override { return inner_->CellText(row, column); }
+  void DeleteRows(const std::vector<int>& rows) override { inner_->DeleteRows(rows); }
   void SetRowBold(int row, bool bold) override { inner_->SetRowBold(row, bold); }
   void FreezePanes(int rows, int columns) override { inner_->FreezePanes(rows, columns); }
   void SetAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn) override {
@@ -164,8 +165,12 @@ class RefusingApplication : public sheet::Application {
   std::shared_ptr<Workbook> workbook_;
 };
 
-// What a file gave, as the run receives it: "row", or "refused: " and the reason, or "nothing".
+// What a file gave, as the run receives it: "row", or "refused: " and the reason, or "copy of "
+// the earlier file (and ", differs"), or "nothing".
 std::string Told(const invoice::FileOutcome& outcome) {
+  if (!outcome.copyOf.empty()) {
+    return "copy of " + outcome.copyOf + (outcome.copyDiffers ? ", differs" : "");
+  }
   if (outcome.written) {
     return outcome.refusal ? "row, refused too" : "row";
   }
@@ -251,13 +256,14 @@ TEST_F(ProcessorFixture, WritesTheRowInTheChosenLayout) {
   EXPECT_EQ(report.Linha(), 3);
 }
 
-// A new run forgets the invoices of the last (the same invoice gives a row again) and keeps the
+// A new run forgets the invoices of the last (the same invoice is a copy in one run, and gives a
+// row again in the next) and keeps the
 // document object; an invalid layout writes nothing and refuses nothing.
 TEST_F(ProcessorFixture, EachRunKeepsTheDocumentObjectAndForgetsTheInvoices) {
   const std::string path = Write("1.xml", AuthorisedInvoiceXml({}));
   ASSERT_EQ(Process(path), "row");
   const xml::XmlDocument* document = reader.XMLLeitor.get();
-  EXPECT_EQ(Process(path).rfind("refused: A nota ", 0), 0u);
+  EXPECT_EQ(Process(path), "copy of 1.xml");
   processor.StartRun();
   EXPECT_EQ(Process(path, 1), "row");
   EXPECT_EQ(reader.XMLLeitor.get(), document);

@@ -74,6 +74,7 @@ TEST(Notice, FileErrorOffersToHideTheRestAndTheSummaryNamesEachRefusedFile) {
   app::RunOutcome counted;
   counted.filesListed = 5;
   counted.rowsWritten = 3;
+  counted.refused = none.refused;
   EXPECT_EQ(notices::CountsLine(counted), "Notas exportadas: 3; arquivos recusados: 2.");
 }
 

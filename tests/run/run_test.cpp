@@ -150,8 +150,9 @@ TEST_F(RunFixture, NoRowAtAllSavesNothingAndLeavesTheOldReport) {
   EXPECT_FALSE(run.Report().Attached());
 }
 
-// Two files of one invoice (a download saved twice) give one row; files without a key are never
-// taken for copies of each other.
+// Two files of one invoice (a download saved twice) give one row; the second is refused only
+// when its row would differ (the analytic layout keeps the blanks around a key); files without a
+// key are never taken for copies of each other.
 TEST_F(RunFixture, TheSameInvoiceUnderTwoNamesCountsOnce) {
   InvoiceFixture invoice = Invoice("5", "10.00");
   Add("nota.xml", invoice);
@@ -166,7 +167,7 @@ TEST_F(RunFixture, TheSameInvoiceUnderTwoNamesCountsOnce) {
   ASSERT_FALSE(view.messages.empty());
   // "nota (1).xml" comes first in name order.
   EXPECT_EQ(view.messages[0], "Ocorreu um erro: A nota " + invoice.chNFe.substr(1, 44) +
-                                  " já foi incluída pelo arquivo nota (1).xml.");
+                                  " aparece com valores diferentes em nota (1).xml e nota.xml.");
   EXPECT_EQ(view.fileErrorPaths, std::vector<std::string>{folder / "nota.xml"});
   const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
   EXPECT_EQ(sheet.Text(8, 29), "12");
@@ -174,7 +175,7 @@ TEST_F(RunFixture, TheSameInvoiceUnderTwoNamesCountsOnce) {
 
 TEST_F(RunFixture, FileErrorsStopShowingWhenTheUserAsksAndStillReachTheSummary) {
   for (const char* name : {"1.xml", "2.xml", "3.xml", "4.xml"}) {
-    WriteFile(folder / name, "<evento/>");
+    WriteFile(folder / name, "<NFe/>");
   }
   Add("5.xml", Invoice("5", "1.00"));
   view.hideFileErrorsAfter = 2;

@@ -212,6 +212,37 @@ TEST(MemoryServer, UsedRangeCountsTheColumnsHoldingValues) {
   EXPECT_EQ(sheet.UsedRangeColumnCount(), 5);
 }
 
+// Deleted rows take their values with them, rows below move up with theirs (numbers, and texts in
+// and out of the cell), and the used range forgets a column only its deleted cells held.
+TEST(MemoryServer, DeletedRowsMoveTheRowsBelowUp) {
+  Server server;
+  Worksheet& sheet = *server.sheet;
+  const std::string longText(40, 'x');
+  for (int row = 1; row <= 6; ++row) {
+    sheet.SetCellText(row, 1, "linha " + std::to_string(row));
+    sheet.SetCellNumber(row, 2, row + 0.5, NumberFormat::TwoDecimals);
+  }
+  sheet.SetCellText(3, 9, longText);
+  sheet.SetCellText(5, 3, longText + "5");
+  sheet.DeleteRows({});
+  EXPECT_EQ(sheet.CellText(6, 1), "linha 6");
+  sheet.DeleteRows({2, 3, 6});
+  EXPECT_EQ(sheet.CellText(1, 1), "linha 1");
+  EXPECT_EQ(sheet.CellText(2, 1), "linha 4");
+  EXPECT_EQ(sheet.CellText(3, 1), "linha 5");
+  EXPECT_EQ(sheet.CellText(3, 2), "5,5");
+  EXPECT_EQ(sheet.CellText(3, 3), longText + "5");
+  EXPECT_EQ(sheet.CellText(4, 1), "");
+  EXPECT_EQ(sheet.UsedRangeColumnCount(), 3) << "column I held only a deleted row's text";
+  sheet.SetCellText(4, 1, "nova");
+  EXPECT_EQ(sheet.CellText(4, 1), "nova");
+
+  EXPECT_THROW(sheet.DeleteRows({3, 2}), base::Error);
+  EXPECT_THROW(sheet.DeleteRows({2, 2}), base::Error);
+  EXPECT_THROW(sheet.DeleteRows({0}), base::Error);
+  EXPECT_EQ(sheet.CellText(2, 1), "linha 4") << "a refused list deletes nothing";
+}
+
 TEST(MemoryServer, NamesColumnsByLettersUpToXFD) {
   Server server;
   for (const char* letters : {"A", "H", "h", "Z", "AA", "AC", "XFD"}) {

@@ -79,6 +79,18 @@ class FakeWorksheet : public sheet::Worksheet {
     SetCell(row, column, shown);
   }
 
+  // Moves every cell below a deleted row up, as the built-in server does.
+  void DeleteRows(const std::vector<int>& rows) override {
+    std::map<Cell, std::string> moved;
+    for (const auto& [place, text] : cells) {
+      const auto below = std::lower_bound(rows.begin(), rows.end(), place.row);
+      if (below == rows.end() || *below != place.row) {
+        moved[{place.row - static_cast<int>(below - rows.begin()), place.column}] = text;
+      }
+    }
+    cells = std::move(moved);
+  }
+
   void SetRowBold(int row, bool bold) override {
     if (bold) {
       boldRows.insert(row);

@@ -27,8 +27,9 @@ def main(emulator, batch, work):
             f.write(INVOICE.format(n=n, nf=f"{n}0.50"))
     with open(os.path.join(folder, "Conceição.xml"), "w", encoding="utf-8") as f:
         f.write("<nfeProc>")
-    # The same invoice again, refused by the name of the file that gave its row.
-    shutil.copy(os.path.join(folder, "Ação.xml"), os.path.join(folder, "Cópia.xml"))
+    # The same invoice again with another value, refused naming both files.
+    with open(os.path.join(folder, "Cópia.xml"), "w", encoding="utf-8") as f:
+        f.write(INVOICE.format(n=1, nf="11.50"))
     report = os.path.join(report_folder, "notas março.xlsx")
     env = dict(os.environ, LC_ALL="pt_BR.UTF-8")
     run = subprocess.run([emulator, batch, folder, report], env=env, capture_output=True,
@@ -38,8 +39,8 @@ def main(emulator, batch, work):
     if run.returncode != 1:
         failures.append(f"exit status {run.returncode}, wanted 1: {errors}")
     for refused in (folder + "\\Conceição.xml: Ocorreu um erro: ",
-                    folder + "\\Cópia.xml: Ocorreu um erro: A nota 3524" + "0" * 39 + "1 já foi "
-                    "incluída pelo arquivo Ação.xml."):
+                    folder + "\\Cópia.xml: Ocorreu um erro: A nota 3524" + "0" * 39 + "1 aparece "
+                    "com valores diferentes em Ação.xml e Cópia.xml."):
         if not any(line.startswith(refused) for line in errors.splitlines()):
             failures.append(f"no line starts with {refused!r}: {errors}")
     if errors.splitlines()[-1:] != ["Notas exportadas: 2; arquivos recusados: 2."]:
