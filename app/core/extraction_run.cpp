@@ -158,8 +158,8 @@ void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcom
     try {
       // Saving over one of the run's invoices would destroy the very file it was made from.
       if (IsOneOfTheFiles(reportPath, Linhas)) {
-        throw base::Error("O relatório não pode ser gravado em \"" + reportPath +
-                          "\": esse caminho é um dos arquivos XML lidos.");
+        throw base::Error(
+            notices::ReportPathRefusal(reportPath, "esse caminho é um dos arquivos XML lidos"));
       }
       report_.SaveAndQuit(reportPath);
       break;

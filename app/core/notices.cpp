@@ -216,6 +216,10 @@ Notice NoFolderChosen() {
   return Made(NoticeKind::Warning, "Aviso", "Nenhum Diretório Selecionado Arquivos XML");
 }
 
+std::string ReportPathRefusal(const std::string& reportPath, const std::string& reason) {
+  return "O relatório não pode ser gravado em \"" + reportPath + "\": " + reason + ".";
+}
+
 std::string CountsLine(const RunOutcome& outcome) {
   std::string line = "Notas exportadas: " + std::to_string(outcome.rowsWritten);
   if (LeftOutAny(outcome)) {

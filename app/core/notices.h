@@ -76,4 +76,8 @@ Notice NoFolderChosen();
 // cancelled, denied, copied and other files between them when any was left out.
 std::string CountsLine(const RunOutcome& outcome);
 
+// Why the report may not be saved at reportPath: "O relatório não pode ser gravado em" the path
+// and the reason.
+std::string ReportPathRefusal(const std::string& reportPath, const std::string& reason);
+
 }  // namespace app::notices

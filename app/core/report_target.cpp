@@ -1,6 +1,7 @@
 #include "app/core/report_target.h"
 
 #include "app/core/file_identity.h"
+#include "app/core/notices.h"
 #include "sheet/save_target.h"
 
 namespace app {
@@ -23,7 +24,7 @@ std::optional<std::string> ReportTargetProblem(const std::string& reportPath) {
   if (!refusal) {
     return std::nullopt;
   }
-  return "O relatório não pode ser gravado em \"" + reportPath + "\": " + *refusal + ".";
+  return notices::ReportPathRefusal(reportPath, *refusal);
 }
 
 }  // namespace app
