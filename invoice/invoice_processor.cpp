@@ -20,6 +20,12 @@ std::string AccessKey(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
 }
 
+FileOutcome InvalidName() {
+  FileOutcome outcome;
+  outcome.refusal = "Nome do arquivo inválido.";
+  return outcome;
+}
+
 constexpr double kColumnWidth = 28;
 constexpr double kKeyColumnWidth = 50;
 
@@ -33,13 +39,25 @@ void InvoiceProcessor::StartRun() {
 }
 
 FileOutcome InvoiceProcessor::PProcessarXML(const std::string& path, int layoutIndex) {
-  FileOutcome outcome;
   if (path.empty()) {
-    outcome.refusal = "Nome do arquivo inválido.";
-    return outcome;
+    return InvalidName();
   }
+  return Process([this, &path] { reader_.Load(path); }, base::FileNameOf(path), layoutIndex);
+}
+
+FileOutcome InvoiceProcessor::PProcessarXML(const xml::ByteSource& source, const std::string& name,
+                                            int layoutIndex) {
+  if (name.empty()) {
+    return InvalidName();
+  }
+  return Process([this, &source] { reader_.Load(source); }, name, layoutIndex);
+}
+
+FileOutcome InvoiceProcessor::Process(const std::function<void()>& load, const std::string& name,
+                                      int layoutIndex) {
+  FileOutcome outcome;
   try {
-    reader_.Load(path);
+    load();
     outcome.description = ClassifyDocument(*reader_.XMLLeitor);
     const DocumentKind kind = outcome.description.kind;
     if (kind == DocumentKind::kUnauthorisedInvoice) {
@@ -67,7 +85,7 @@ FileOutcome InvoiceProcessor::PProcessarXML(const std::string& path, int layoutI
     report_.RowCompleted();
     // Files without a key cannot be told apart, so none of them counts as a copy of another.
     if (!key.empty()) {
-      keys_.emplace(key, CountedInvoice{base::FileNameOf(path), outcome.row});
+      keys_.emplace(key, CountedInvoice{name, outcome.row});
     }
     outcome.written = true;
     return outcome;

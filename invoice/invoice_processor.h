@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -49,7 +50,13 @@ class InvoiceProcessor {
   // message and swallowed, leaving no partial data row behind. Other throwables pass.
   FileOutcome PProcessarXML(const std::string& path, int layoutIndex);
 
+  // PProcessarXML over the bytes source gives (a member of an archive, say), known as name in
+  // the copy check; an empty name is refused as an empty path is.
+  FileOutcome PProcessarXML(const xml::ByteSource& source, const std::string& name,
+                            int layoutIndex);
+
  private:
+  FileOutcome Process(const std::function<void()>& load, const std::string& name, int layoutIndex);
   void PrepareSheet();
   void PCabecalhoExcel(int layoutIndex);
   void WriteDataRow(int layoutIndex);

@@ -1,6 +1,7 @@
 #include "invoice/invoice_reader.h"
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -53,6 +54,14 @@ constexpr auto kTotalNames = [] {
 }  // namespace
 
 void InvoiceReader::Load(const std::string& path) {
+  LoadWith([&path](xml::XmlDocument& document) { document.Load(path); });
+}
+
+void InvoiceReader::Load(const xml::ByteSource& source) {
+  LoadWith([&source](xml::XmlDocument& document) { document.Load(source); });
+}
+
+void InvoiceReader::LoadWith(const std::function<void(xml::XmlDocument&)>& load) {
   if (!XMLLeitor) {
     XMLLeitor = std::make_unique<xml::XmlDocument>();
   }
@@ -61,7 +70,7 @@ void InvoiceReader::Load(const std::string& path) {
   std::unique_ptr<xml::XmlDocument> document = std::move(XMLLeitor);
   *this = InvoiceReader();
   XMLLeitor = std::move(document);
-  XMLLeitor->Load(path);
+  load(*XMLLeitor);
   // An invoice never has one, and its entities are not expanded: a value naming one would reach
   // the report as "&name;" instead of its content. Such a file is refused, not half read.
   if (XMLLeitor->HasDocumentTypeDeclaration()) {

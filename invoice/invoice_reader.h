@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ class InvoiceReader {
   // then loads path into XMLLeitor, creating it on the first call. Raises base::Error as
   // XmlDocument::Load does, and also for a document with a DOCTYPE declaration.
   void Load(const std::string& path);
+
+  // Load's steps over the bytes source gives (a member of an archive, say).
+  void Load(const xml::ByteSource& source);
 
   // Fills the located-node set from the loaded document. Raises base::Error when the root has no
   // protNFe (also when no document is loaded) or protNFe has no infProt; any other missing
@@ -36,6 +40,9 @@ class InvoiceReader {
       ValorICMSUFret, ValorBCICMSST, ValorFundoPO, ValorTotICMSST, ValorFCPSTRet, ValorProduto,
       ValorTotFrete, ValorTotSeguro, ValorTotDesc, ValorII, ValorTotIPI, ValorTotIPIDevol,
       ValorTotPIS, ValorTotConfins, ValorTotOutros, ValorTotNf;
+
+ private:
+  void LoadWith(const std::function<void(xml::XmlDocument&)>& load);
 };
 
 }  // namespace invoice

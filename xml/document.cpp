@@ -95,8 +95,13 @@ struct XmlDocument::State {
   WellFormednessCheck check;
   NamespaceIndex namespaces;
 
-  SourceEncoding ReadAsUtf8(const ReadOnlyFile& file) {
-    file.ReadAll(text);
+  void Clear() {
+    tree.reset();
+    namespaces.Clear();
+  }
+
+  SourceEncoding ReadAsUtf8(const ByteSource& source) {
+    source.ReadAll(text);
     const SourceEncoding encoding = DetectEncoding(text.View());
     if (encoding != SourceEncoding::kUtf8) {
       text.Swap(raw);
@@ -105,11 +110,10 @@ struct XmlDocument::State {
     return encoding;
   }
 
-  [[noreturn]] void FailAt(const ReadOnlyFile& file, std::string_view reason, std::size_t offset) {
-    tree.reset();
-    namespaces.Clear();
+  [[noreturn]] void FailAt(const ByteSource& source, std::string_view reason, std::size_t offset) {
+    Clear();
     // Parsing rewrites the buffer in place; the message quotes the source as it is on disk.
-    ReadAsUtf8(file);
+    ReadAsUtf8(source);
     throw base::Error(LoadErrorMessage(reason, text.View(), offset));
   }
 };
@@ -119,12 +123,17 @@ XmlDocument::XmlDocument() : state_(std::make_unique<State>()) {}
 XmlDocument::~XmlDocument() = default;
 
 void XmlDocument::Load(const std::string& path) {
-  State& state = *state_;
-  // First, because the old tree points into the buffer that the new file is read into.
-  state.tree.reset();
-  state.namespaces.Clear();
+  // Before opening, so that a file that cannot be opened leaves the document empty.
+  state_->Clear();
   const ReadOnlyFile file(path);
-  const SourceEncoding encoding = state.ReadAsUtf8(file);
+  Load(file);
+}
+
+void XmlDocument::Load(const ByteSource& source) {
+  State& state = *state_;
+  // First, because the old tree points into the buffer that the new bytes are read into.
+  state.Clear();
+  const SourceEncoding encoding = state.ReadAsUtf8(source);
   const std::size_t invalid = FindInvalidXmlChar(state.text.View());
   if (invalid != std::string_view::npos) {
     throw base::Error(LoadErrorMessage(kInvalidCharacterReason, state.text.View(), invalid));
@@ -135,12 +144,12 @@ void XmlDocument::Load(const std::string& path) {
   const pugi::xml_parse_result result = state.tree.load_buffer_inplace(
       state.text.Data(), state.text.Size() + 1, kParseOptions, pugi::encoding_utf8);
   if (!result) {
-    state.FailAt(file, ParseFailureReason(result.status), FaultOffset(result, state.text.View()));
+    state.FailAt(source, ParseFailureReason(result.status), FaultOffset(result, state.text.View()));
   }
   try {
     state.check.Run(state.tree, state.text.View(), encoding, state.namespaces);
   } catch (const XmlFault& fault) {
-    state.FailAt(file, fault.reason, fault.offset);
+    state.FailAt(source, fault.reason, fault.offset);
   }
 }
 

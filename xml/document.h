@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "xml/byte_source.h"
 #include "xml/element.h"
 
 namespace xml {
@@ -26,6 +27,10 @@ class XmlDocument {
   // no text when the file could not be read), and leaves the document empty and ready for the
   // next load.
   void Load(const std::string& path);
+
+  // Load's parse of the bytes source gives (a member of an archive, say), with Load's encodings,
+  // refusals and messages; a message quotes the bytes as source gives them anew.
+  void Load(const ByteSource& source);
 
   // True when the loaded document has a document type declaration (<!DOCTYPE ...>), which is
   // kept but never processed; false when nothing is loaded.

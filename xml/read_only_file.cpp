@@ -40,10 +40,7 @@ void ReadOnlyFile::Fail(Problem problem, unsigned long code) {
 }
 
 void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
-  // A real invoice is far smaller; reading a stray multi-gigabyte file could exhaust memory and
-  // lose the whole run.
-  constexpr std::int64_t kLargestInvoice = std::int64_t{64} * 1024 * 1024;
-  if (size_ > kLargestInvoice) {
+  if (size_ > kLargestDocument) {
     Fail(Problem::TooLarge);
   }
   char* const data = buffer.Resize(static_cast<std::size_t>(size_));
@@ -58,6 +55,11 @@ void ReadOnlyFile::ReadAll(ByteBuffer& buffer) const {
     done += got;
   }
   buffer.Resize(done);
+}
+
+void FileAtPath::ReadAll(ByteBuffer& buffer) const {
+  const ReadOnlyFile file(path_);
+  file.ReadAll(buffer);
 }
 
 }  // namespace xml

@@ -3,26 +3,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "xml/byte_buffer.h"
+#include "xml/byte_source.h"
 
 namespace xml {
 
 // A regular file opened for reading only. Opening never blocks (a named pipe or a device is
 // refused, not waited on) and nothing is ever written through it.
-class ReadOnlyFile {
+class ReadOnlyFile : public ByteSource {
  public:
   // Opens path. Raises base::Error with the load error message of a Portuguese reason and no
   // source line (see LoadErrorMessage) when the path is missing, unreadable, a folder or anything
   // but a regular file.
   explicit ReadOnlyFile(const std::string& path);
-  ~ReadOnlyFile();
+  ~ReadOnlyFile() override;
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   // Reads the whole file from its first byte into buffer (an empty file gives size 0); may be
   // called again to read it afresh. Raises base::Error as the constructor does on a read error.
-  void ReadAll(ByteBuffer& buffer) const;
+  void ReadAll(ByteBuffer& buffer) const override;
 
  private:
   // Why a file cannot be read, as each platform's file tells it; read_only_file.cpp words it.
@@ -53,6 +55,17 @@ class ReadOnlyFile {
   std::intptr_t handle_ = -1;
   // The size when the file was opened.
   std::int64_t size_ = 0;
+};
+
+// The file at path as a byte source: each read opens it as ReadOnlyFile does, and raises as it
+// does.
+class FileAtPath : public ByteSource {
+ public:
+  explicit FileAtPath(std::string path) : path_(std::move(path)) {}
+  void ReadAll(ByteBuffer& buffer) const override;
+
+ private:
+  std::string path_;
 };
 
 }  // namespace xml

@@ -22,13 +22,15 @@ enum ExitStatus : int {
 };
 
 const char* const kHelp =
-    "Uso: extrair-xml-lote [--sintetico] [--] PASTA RELATORIO\n"
+    "Uso: extrair-xml-lote [--sintetico] [--subpastas] [--] PASTA RELATORIO\n"
     "\n"
     "Lê todos os arquivos *.xml de PASTA (NF-e e NFC-e autorizadas) e grava em RELATORIO\n"
     "uma planilha .xlsx com uma linha por nota e os totais das colunas; notas canceladas e\n"
     "denegadas ficam fora. A segunda planilha, Arquivos, dá a situação de cada arquivo.\n"
     "\n"
     "  --sintetico  usa o modelo sintético (23 colunas); sem ela, o analítico (29 colunas)\n"
+    "  --subpastas  lê também as subpastas e os arquivos .zip (os .xml de dentro deles, sem\n"
+    "               extraí-los para o disco); cada arquivo é nomeado pelo caminho dentro de PASTA\n"
     "  --help       mostra esta ajuda\n"
     "  --version    mostra a versão\n"
     "  --           o que vem depois são caminhos, mesmo que comecem por \"-\"\n"
@@ -47,6 +49,7 @@ namespace app {
 
 int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerminal) {
   int layoutIndex = sheet::kAnalyticLayout;
+  bool includeSubfolders = false;
   std::vector<std::string> paths;
   bool options = true;
   for (const std::string& argument : arguments) {
@@ -63,6 +66,8 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
       return kSavedComplete;
     } else if (argument == "--sintetico") {
       layoutIndex = sheet::kSyntheticLayout;
+    } else if (argument == "--subpastas") {
+      includeSubfolders = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       std::fprintf(stderr, "Opção desconhecida: %s\n\n%s", argument.c_str(), kHelp);
       return kBadArguments;
@@ -77,6 +82,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
 
   const sheet::NumberSettings settings = SystemNumberSettings();
   TerminalView view(paths[0], paths[1], layoutIndex, stderr, errorsIsTerminal);
+  view.SetIncludeSubfolders(includeSubfolders);
   ExtractionRun run(view, sheet::MemoryServerFactory(settings));
   const RunOutcome outcome = run.btnExtrairClick();
   if (outcome.filesListed > 0) {

@@ -18,6 +18,9 @@ class TerminalView : public RunView {
   std::string CaminhoXML() override { return folder_; }
   std::string CaminhoExcel() override { return report_; }
   int LayoutIndex() override { return layoutIndex_; }
+  bool IncludeSubfolders() override { return includeSubfolders_; }
+  // Whether the run reads subfolders and ZIP archives too; off until set.
+  void SetIncludeSubfolders(bool include) { includeSubfolders_ = include; }
   void PLimpaCampos() override;
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
@@ -31,6 +34,7 @@ class TerminalView : public RunView {
   std::string folder_;
   std::string report_;
   int layoutIndex_;
+  bool includeSubfolders_ = false;
   std::FILE* errors_;
   bool showProgress_;
   int maximum_ = 0;

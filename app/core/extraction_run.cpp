@@ -11,7 +11,7 @@
 #include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
 #include "base/error.h"
-#include "base/path_names.h"
+#include "xml/read_only_file.h"
 
 namespace app {
 
@@ -74,7 +74,9 @@ void ExtractionRun::Run(RunOutcome& outcome) {
   view_.SetProgressVisible(true);
   view_.SetProgressPosition(0);
   view_.SetProgressMaximum(0);
-  const std::vector<std::string> Linhas = ListInvoiceFiles(view_.CaminhoXML());
+  const std::vector<RunFile> Linhas =
+      view_.IncludeSubfolders() ? WalkFolderFiles(view_.CaminhoXML(), view_.CaminhoExcel())
+                                : ListFolderFiles(view_.CaminhoXML());
   if (Linhas.empty()) {
     view_.Notify(notices::NoInvoiceFiles());
     return;
@@ -85,6 +87,7 @@ void ExtractionRun::Run(RunOutcome& outcome) {
     return;
   }
   ProcessFiles(Linhas, outcome);
+  archives_.Close();
   LeaveOutCancelled(outcome);
   if (outcome.rowsWritten == 0) {
     // A report of a header and zero totals would pass for an export; nothing is saved.
@@ -96,7 +99,7 @@ void ExtractionRun::Run(RunOutcome& outcome) {
   SaveReport(Linhas, outcome);
 }
 
-void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
+void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome& outcome) {
   const int TotalFiles = static_cast<int>(Linhas.size());
   outcome.filesListed = TotalFiles;
   view_.SetProgressMaximum(TotalFiles);
@@ -104,26 +107,44 @@ void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutc
   bool fileErrorsHidden = false;
   for (int i = 1; i <= TotalFiles; ++i) {
     view_.SetProgressPosition(i);
-    const std::string& path = Linhas[static_cast<std::size_t>(i - 1)];
-    const invoice::FileOutcome file = processor_.PProcessarXML(path, view_.LayoutIndex());
+    const RunFile& entry = Linhas[static_cast<std::size_t>(i - 1)];
+    const invoice::FileOutcome file = ProcessFile(entry);
     std::optional<std::string> refusal = file.refusal;
     if (!refusal && file.description.kind == invoice::DocumentKind::kSummary) {
       refusal = notices::SummaryReason();
     } else if (!refusal && file.copyDiffers) {
-      refusal =
-          notices::CopyDiffers(file.description.accessKey, file.copyOf, base::FileNameOf(path));
+      refusal = notices::CopyDiffers(file.description.accessKey, file.copyOf, entry.name);
     }
-    ledger_.Record(path, file, refusal);
+    ledger_.Record(entry.name, file, refusal);
     if (file.written) {
       // Each row moves the bar one step further than its file's place.
       view_.SetProgressPosition(i + 1);
       ++outcome.rowsWritten;
     } else if (refusal) {
-      outcome.refused.push_back({path, *refusal});
+      const std::string shownPath = ShownPath(entry);
+      outcome.refused.push_back({shownPath, *refusal, entry.name});
       if (!fileErrorsHidden) {
-        fileErrorsHidden = view_.Notify(notices::FileRefused(path, *refusal)).optedOut;
+        fileErrorsHidden =
+            view_.Notify(notices::FileRefused(shownPath, *refusal, entry.name)).optedOut;
       }
     }
+  }
+}
+
+invoice::FileOutcome ExtractionRun::ProcessFile(const RunFile& file) {
+  invoice::FileOutcome refused;
+  if (!file.problem.empty()) {
+    refused.refusal = file.problem;
+    return refused;
+  }
+  if (file.members.empty()) {
+    return processor_.PProcessarXML(xml::FileAtPath(file.path), file.name, view_.LayoutIndex());
+  }
+  try {
+    return processor_.PProcessarXML(archives_.MemberOf(file), file.name, view_.LayoutIndex());
+  } catch (const std::exception& error) {
+    refused.refusal = error.what();
+    return refused;
   }
 }
 
@@ -152,12 +173,18 @@ void ExtractionRun::WriteFilesSheet() {
   app::WriteFilesSheet(*report_.AddWorksheet(kFilesSheetName), ledger_.Entries());
 }
 
-void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
+void ExtractionRun::SaveReport(const std::vector<RunFile>& Linhas, RunOutcome& outcome) {
+  std::vector<std::string> filesOnDisk;
+  for (const RunFile& file : Linhas) {
+    if (file.members.empty()) {
+      filesOnDisk.push_back(file.path);
+    }
+  }
   std::string reportPath = view_.CaminhoExcel();
   for (;;) {
     try {
       // Saving over one of the run's invoices would destroy the very file it was made from.
-      if (IsOneOfTheFiles(reportPath, Linhas)) {
+      if (IsOneOfTheFiles(reportPath, filesOnDisk)) {
         throw base::Error(
             notices::ReportPathRefusal(reportPath, "esse caminho é um dos arquivos XML lidos"));
       }
@@ -193,6 +220,7 @@ void ExtractionRun::OfferToOpen(const std::string& reportPath) {
 }
 
 void ExtractionRun::CloseRun() {
+  archives_.Close();
   report_.Discard();
   view_.PLimpaCampos();
   window_.PHabilitaCampos(true);

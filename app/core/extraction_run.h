@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/core/archive_chain.h"
 #include "app/core/file_ledger.h"
 #include "app/core/main_view.h"
 #include "app/core/path_choosers.h"
+#include "app/core/run_files.h"
 #include "app/core/run_outcome.h"
 #include "app/core/run_view.h"
 #include "invoice/invoice_processor.h"
@@ -34,7 +36,8 @@ class ExtractionRun {
   // A run with no window (the batch command): no controls to set, nothing chosen or opened.
   ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication);
 
-  // The click of the extract button: checks the paths, lists the folder, processes every file,
+  // The click of the extract button: checks the paths, lists the folder (walks it, its subfolders
+  // and ZIP archives included, when the view asks for them), processes every file,
   // takes out the rows of invoices that any file cancelled, writes the totals and the files
   // sheet, saves, reports the outcome, offers to open the report, and always resets
   // the window. Every notice goes through the view; nothing escapes.
@@ -47,11 +50,12 @@ class ExtractionRun {
   ExtractionRun(RunView& view, WindowView& window, sheet::ApplicationFactory createApplication,
                 std::function<std::tm()> clock);
   void Run(RunOutcome& outcome);
-  void ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome);
+  void ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome& outcome);
+  invoice::FileOutcome ProcessFile(const RunFile& file);
   void LeaveOutCancelled(RunOutcome& outcome);
   void WriteTotals(RunOutcome& outcome);
   void WriteFilesSheet();
-  void SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome);
+  void SaveReport(const std::vector<RunFile>& Linhas, RunOutcome& outcome);
   void OfferToOpen(const std::string& reportPath);
   void CloseRun();
 
@@ -63,6 +67,7 @@ class ExtractionRun {
   invoice::InvoiceProcessor processor_;
   sheet::ColumnTotals totals_;
   FileLedger ledger_;
+  ArchiveChain archives_;
 };
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/core/notices.h"
-#include "base/path_names.h"
 
 namespace app {
 
@@ -15,10 +14,10 @@ void FileLedger::Clear() {
   exported_.clear();
 }
 
-void FileLedger::Record(const std::string& path, const invoice::FileOutcome& file,
+void FileLedger::Record(const std::string& fileName, const invoice::FileOutcome& file,
                         const std::optional<std::string>& refusal) {
   FileEntry entry;
-  entry.fileName = base::FileNameOf(path);
+  entry.fileName = fileName;
   const invoice::DocumentDescription& description = file.description;
   entry.accessKey = description.accessKey;
   entry.listing = description.listing;

@@ -44,9 +44,10 @@ class FileLedger {
   // Forgets the last run.
   void Clear();
 
-  // Records the file at path as file tells it; refusal is why it needs action (the processor's
-  // refusal, a summary's or a differing copy's), nullopt when it needs none.
-  void Record(const std::string& path, const invoice::FileOutcome& file,
+  // Records the file named fileName (as the files sheet lists it) as file tells it; refusal is
+  // why it needs action (the processor's refusal, a summary's or a differing copy's), nullopt
+  // when it needs none.
+  void Record(const std::string& fileName, const invoice::FileOutcome& file,
               const std::optional<std::string>& refusal);
 
   // The report rows of invoices that a file of the run cancelled, ascending; their files are

@@ -6,28 +6,24 @@
 #include "base/ascii.h"
 
 namespace app {
-namespace {
 
-bool MatchesXmlPattern(std::string_view name) {
-  constexpr std::string_view kExtension = ".xml";
-  if (name.size() < kExtension.size()) {
+bool HasExtension(std::string_view name, std::string_view extension) {
+  if (name.size() < extension.size()) {
     return false;
   }
-  const std::string_view tail = name.substr(name.size() - kExtension.size());
-  return std::equal(tail.begin(), tail.end(), kExtension.begin(),
+  const std::string_view tail = name.substr(name.size() - extension.size());
+  return std::equal(tail.begin(), tail.end(), extension.begin(),
                     [](char a, char b) { return base::AsciiUpper(a) == base::AsciiUpper(b); });
 }
 
 // The order in which the invoice folder's own file system lists names on the desktop this tool
 // comes from, so that a report lists the same folder in the same order everywhere.
-bool OrdinalIgnoreCaseLess(const std::string& a, const std::string& b) {
+bool ListingOrderLess(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return static_cast<unsigned char>(base::AsciiUpper(x)) <
            static_cast<unsigned char>(base::AsciiUpper(y));
   });
 }
-
-}  // namespace
 
 std::string WithTrailingDelimiter(const std::string& folder) {
   // Windows takes "/" for "\\" as well, so a folder typed with either ends in the same one.
@@ -41,8 +37,8 @@ std::string WithTrailingDelimiter(const std::string& folder) {
 
 std::vector<std::string> ListInvoiceFiles(const std::string& folder) {
   std::vector<std::string> names = FolderEntryNames(folder);
-  std::erase_if(names, [](const std::string& name) { return !MatchesXmlPattern(name); });
-  std::sort(names.begin(), names.end(), OrdinalIgnoreCaseLess);
+  std::erase_if(names, [](const std::string& name) { return !HasExtension(name, ".xml"); });
+  std::sort(names.begin(), names.end(), ListingOrderLess);
   const std::string prefix = WithTrailingDelimiter(folder);
   std::vector<std::string> paths;
   paths.reserve(names.size());

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +18,17 @@ std::vector<std::string> FolderEntryNames(const std::string& folder) {
     names.push_back(entries->path().filename().string());
   }
   return names;
+}
+
+EntryKind KindOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return EntryKind::kMissing;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return EntryKind::kFolder;
+  }
+  return S_ISREG(info.st_mode) ? EntryKind::kRegularFile : EntryKind::kOther;
 }
 
 }  // namespace app

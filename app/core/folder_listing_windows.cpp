@@ -34,4 +34,29 @@ std::vector<std::string> FolderEntryNames(const std::string& folder) {
   return names;
 }
 
+EntryKind KindOf(const std::string& path) {
+  const std::wstring wide = base::WidePath(path);
+  if (wide.empty()) {
+    return EntryKind::kMissing;
+  }
+  // Opened as IdentityOf opens it, so that a link or junction tells what it leads to.
+  const HANDLE file =
+      CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return EntryKind::kMissing;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  if (!known) {
+    return EntryKind::kOther;
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return EntryKind::kFolder;
+  }
+  return type == FILE_TYPE_DISK ? EntryKind::kRegularFile : EntryKind::kOther;
+}
+
 }  // namespace app

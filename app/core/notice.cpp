@@ -28,7 +28,8 @@ std::string BoxText(const Notice& notice) {
   if (notice.file.empty()) {
     return notice.text;
   }
-  return notice.text + "\n\nArquivo: " + base::FileNameOf(notice.file);
+  return notice.text + "\n\nArquivo: " +
+         (notice.fileName.empty() ? base::FileNameOf(notice.file) : notice.fileName);
 }
 
 std::string NoticeLine(const Notice& notice) {

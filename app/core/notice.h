@@ -37,6 +37,9 @@ struct Notice {
   std::string details;
   // The path of the file the notice is about; empty when it is about no file.
   std::string file;
+  // That file's name as a box shows it (its path below the chosen folder); empty for file's last
+  // part.
+  std::string fileName;
   NoticeButtons buttons = NoticeButtons::Ok;
   // The text of a check box that asks to be told no more of these; empty for none.
   std::string optOut;
@@ -49,7 +52,8 @@ struct NoticeReply {
   bool optedOut = false;
 };
 
-// The text a box shows for the notice: its text, then a paragraph naming its file when it has one.
+// The text a box shows for the notice: its text, then a paragraph naming its file (fileName, or
+// file's last part) when it has one.
 std::string BoxText(const Notice& notice);
 
 // The notice as one line of the batch command: prefixed with its file's path, or "Erro: " for an

@@ -42,7 +42,8 @@ std::string OneLine(std::string text) {
 std::string RefusedDetails(const std::vector<RefusedFile>& refused) {
   std::string details;
   for (const RefusedFile& file : refused) {
-    details += base::FileNameOf(file.path) + ": " + OneLine(file.reason);
+    details +=
+        (file.name.empty() ? base::FileNameOf(file.path) : file.name) + ": " + OneLine(file.reason);
     details += '\n';
   }
   return details;
@@ -97,14 +98,33 @@ Notice TooManyFiles(std::size_t count, int most) {
                std::to_string(most) + ").");
 }
 
-Notice FileRefused(const std::string& path, const std::string& reason) {
+Notice FileRefused(const std::string& path, const std::string& reason, const std::string& name) {
   if (path.empty()) {
     return Alert(reason);
   }
   Notice notice = Made(NoticeKind::Plain, kProgramTitle, "Ocorreu um erro: " + reason);
   notice.file = path;
+  notice.fileName = name;
   notice.optOut = "Não mostrar mais erros de arquivos nesta extração";
   return notice;
+}
+
+std::string ArchiveRefusal(const std::string& archiveName, const std::string& reason) {
+  return "O arquivo compactado " + archiveName + " não pôde ser lido: " + reason;
+}
+
+std::string MemberRefusal(const std::string& archiveName, const std::string& memberName,
+                          const std::string& reason) {
+  return "O arquivo " + memberName + " dentro de " + archiveName + " não pôde ser lido: " + reason;
+}
+
+std::string ArchiveTooDeep(int most) {
+  return "está dentro de " + std::to_string(most) +
+         " arquivos compactados, um dentro do outro; um .zip mais fundo do que isso não é aberto.";
+}
+
+std::string NotAnArchiveFile() {
+  return "não é um arquivo comum.";
 }
 
 Notice Message(const std::string& text) {

@@ -23,8 +23,21 @@ Notice TooManyFiles(std::size_t count, int most);
 
 // The simple message dialog for a file of the run that gave no row: "Ocorreu um erro: " and the
 // reason, naming the file at path, with a check box to show no further file errors in this run.
-// An empty path names no file: its reason is an "Alerta" of its own.
-Notice FileRefused(const std::string& path, const std::string& reason);
+// An empty path names no file: its reason is an "Alerta" of its own. The box names the file by
+// name, or by path's last part when name is empty.
+Notice FileRefused(const std::string& path, const std::string& reason,
+                   const std::string& name = {});
+
+// Why the ZIP archive archiveName (its path below the chosen folder) gave no file: reason, as the
+// archive reader words it.
+std::string ArchiveRefusal(const std::string& archiveName, const std::string& reason);
+// Why the member memberName of the ZIP archive archiveName gave no file.
+std::string MemberRefusal(const std::string& archiveName, const std::string& memberName,
+                          const std::string& reason);
+// Why a ZIP member within most archives is not opened.
+std::string ArchiveTooDeep(int most);
+// Why a "*.zip" entry that is no regular file (a device, a pipe) is not opened.
+std::string NotAnArchiveFile();
 
 // The simple message dialog with text (a message of the totals block).
 Notice Message(const std::string& text);

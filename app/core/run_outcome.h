@@ -10,6 +10,8 @@ namespace app {
 struct RefusedFile {
   std::string path;
   std::string reason;
+  // Its name below the chosen folder; empty for path's last part.
+  std::string name;
 };
 
 // What one run did: what its notices tell and callers report (the batch command's exit status).

@@ -17,6 +17,9 @@ class RunView {
   virtual std::string CaminhoExcel() = 0;
   // The selected item of the layout choice: 0 analytic, 1 synthetic; read each time it matters.
   virtual int LayoutIndex() = 0;
+  // True when the run reads the folder's subfolders and ZIP archives too; false (today's listing,
+  // the folder's own "*.xml" entries) for a view without the option.
+  virtual bool IncludeSubfolders() { return false; }
   // Empties the report path, then the folder path, then selects the analytic layout.
   virtual void PLimpaCampos() = 0;
 

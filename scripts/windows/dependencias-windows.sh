@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, as root on Debian 12, what cross-building, packing and testing the Windows programs
 # need: the MinGW-w64 compilers, wine, zlib for MinGW and NSIS from Debian's packages, and
-# pugixml and libxlsxwriter cross-built from Debian's own source packages of the versions the
-# Linux build links, once per machine, into a cache folder per version.
+# pugixml, libxlsxwriter and libzip cross-built from Debian's own source packages of the versions
+# the Linux build links, once per machine, into a cache folder per version.
 #
 #   dependencias-windows.sh             installs what is missing
 #   dependencias-windows.sh --prefixos  prints the cached prefixes as a CMake list, installs nothing
@@ -13,8 +13,9 @@ toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 cache="${EXTRAIR_MINGW_CACHE:-/var/cache/extrair-mingw}"
 
 # The Linux build's development package of each library, by the name of its source package.
-declare -A dev_package=([pugixml]=libpugixml-dev [libxlsxwriter]=libxlsxwriter-dev)
-sources=(pugixml libxlsxwriter)
+declare -A dev_package=([pugixml]=libpugixml-dev [libxlsxwriter]=libxlsxwriter-dev
+                       [libzip]=libzip-dev)
+sources=(pugixml libxlsxwriter libzip)
 
 source_version() {
   dpkg-query -W -f='${source:Version}' "${dev_package[$1]}"
@@ -99,6 +100,16 @@ for s in "${wanted[@]}"; do
       # Numbers written through the C library's printf take the user's decimal comma on
       # Windows and break the cell; the bundled dtoa never does.
       options+=(-DUSE_DTOA_LIBRARY=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+                -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
+                -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
+      ;;
+    libzip)
+      # Reading deflated and stored members is all the run needs: no encryption, no other
+      # compression library, none of the tools.
+      options+=(-DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF
+                -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF
+                -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF
+                -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
                 -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
                 -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
       ;;

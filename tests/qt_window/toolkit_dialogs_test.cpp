@@ -116,7 +116,7 @@ class ToolkitDialogsTest : public QObject {
   void noticesKeepTheirLookInTheToolkitsBox_data() {
     app::RunOutcome partial;
     partial.rowsWritten = 1;
-    partial.refused = {{"/notas/2.xml", "vazio"}};
+    partial.refused = {{"/notas/2.xml", "vazio", ""}};
     QTest::addColumn<app::Notice>("notice");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("caption");

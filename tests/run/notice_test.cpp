@@ -22,7 +22,7 @@ TEST(Notice, ShowsAsABoxAndAsOneLine) {
   };
   app::RunOutcome partial;
   partial.rowsWritten = 1;
-  partial.refused = {{"/notas/2.xml", "Erro\r\nLine: 1"}};
+  partial.refused = {{"/notas/2.xml", "Erro\r\nLine: 1", ""}};
   const std::vector<Case> cases = {
       {notices::FileRefused("/notas/março/1.xml", "Erro\r\nLine: 1\r\n<a>"),
        "Ocorreu um erro: Erro\r\nLine: 1\r\n<a>\n\nArquivo: 1.xml",
@@ -65,7 +65,7 @@ TEST(Notice, FileErrorOffersToHideTheRestAndTheSummaryNamesEachRefusedFile) {
   EXPECT_EQ(fileError.buttons, app::NoticeButtons::Ok);
 
   app::RunOutcome none;
-  none.refused = {{"/notas/1.xml", "quebrado\r\naqui"}, {"/notas/2.xml", "vazio"}};
+  none.refused = {{"/notas/1.xml", "quebrado\r\naqui", ""}, {"/notas/2.xml", "vazio", ""}};
   const app::Notice summary = notices::Outcome(none);
   EXPECT_EQ(summary.text, "Nenhuma nota foi exportada: o relatório não foi gravado.");
   EXPECT_EQ(summary.details, "1.xml: quebrado  aqui\n2.xml: vazio\n");
