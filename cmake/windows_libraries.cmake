@@ -1,7 +1,7 @@
 # The libraries of the Windows build, under the names the Linux build's pkg-config lookup gives
-# them, so that every target links them alike. pugixml and libxlsxwriter come cross-built from
-# Debian's source packages (scripts/windows/dependencias-windows.sh), their prefixes passed as
-# MINGW_EXTRA_ROOTS; zlib from Debian's MinGW package.
+# them, so that every target links them alike. pugixml, libxlsxwriter and libzip come cross-built
+# from Debian's source packages (scripts/windows/dependencias-windows.sh), their prefixes passed
+# as MINGW_EXTRA_ROOTS; zlib from Debian's MinGW package.
 find_package(pugixml CONFIG REQUIRED)
 add_library(PkgConfig::PUGIXML INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::PUGIXML INTERFACE pugixml::pugixml)
@@ -15,6 +15,16 @@ set_target_properties(PkgConfig::XLSXWRITER PROPERTIES
   IMPORTED_LOCATION "${XLSXWRITER_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${XLSXWRITER_INCLUDE_DIR}"
   INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+
+# libzip, static: its header must not ask for the DLL's imports.
+find_path(LIBZIP_INCLUDE_DIR zip.h REQUIRED)
+find_library(LIBZIP_LIBRARY NAMES libzip.a zip REQUIRED)
+add_library(PkgConfig::LIBZIP STATIC IMPORTED)
+set_target_properties(PkgConfig::LIBZIP PROPERTIES
+  IMPORTED_LOCATION "${LIBZIP_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${LIBZIP_INCLUDE_DIR}"
+  INTERFACE_COMPILE_DEFINITIONS ZIP_STATIC
+  INTERFACE_LINK_LIBRARIES "ZLIB::ZLIB;advapi32")
 
 # GoogleTest from Debian's sources. Under wine an access violation may end a process with status
 # 0, so the tests' main is one that turns any unhandled exception into a failure.

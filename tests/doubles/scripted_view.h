@@ -16,6 +16,7 @@ class ScriptedView : public app::MainView {
  public:
   std::string folder, report;
   int layout = 0;
+  bool subfolders = false;
   int position = 0, maximum = 0;
   bool fieldsEnabled = false, progressVisible = false;
   std::vector<std::string> log;       // every call, in order
@@ -33,6 +34,7 @@ class ScriptedView : public app::MainView {
   std::function<void()> onMessage;  // called at every notice, to look at the state during a run
 
   int LayoutIndex() override { return layout; }
+  bool IncludeSubfolders() override { return subfolders; }
   void SetProgressPosition(int p) override {
     position = std::min(p, maximum);
     positionsSet.push_back(p);
