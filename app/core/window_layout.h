@@ -14,6 +14,7 @@ enum class ControlKind {
   PictureButton,
   RadioGroup,
   PushButton,
+  CheckBox,
   ProgressBar,
   StatusBar,
 };
@@ -31,8 +32,10 @@ enum class Control : int {
   btnExtrair,
   pbBarraDeProgresso,
   Status,
+  // Whether the run reads the folder's subfolders and ZIP archives too; unticked at start.
+  chkSubfolders,
 };
-inline constexpr std::size_t kControlCount = 10;
+inline constexpr std::size_t kControlCount = 11;
 
 // The control's place in the layout table, from 0.
 constexpr std::size_t IndexOf(Control control) {
@@ -55,7 +58,7 @@ struct ControlLayout {
   LayoutRect place;
   // The label's, title's or button's text; "&" marks the accelerator's letter. Empty for none.
   std::string_view text;
-  // The hint shown over a picture button; empty for none.
+  // The hint shown over a picture button or a check box; empty for none.
   std::string_view hint;
   // Position in the keyboard's tab order, from 1; 0 for a control that is no tab stop.
   int tabOrder;
@@ -81,7 +84,7 @@ struct FontLayout {
 inline constexpr std::string_view kWindowName = "FPrincipal";
 inline constexpr std::string_view kWindowCaption = "Extrair Informações de XML";
 inline constexpr int kClientWidth = 556;
-inline constexpr int kClientHeight = 283;
+inline constexpr int kClientHeight = 297;
 // The status bar's one panel: 62 spaces, then the notice; it never changes.
 inline constexpr std::string_view kStatusText =
     "                                                              "

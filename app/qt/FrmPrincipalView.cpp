@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFont>
@@ -176,6 +177,13 @@ void TFPrincipal::BuildControls() {
         btnExtrair->setGeometry(ToQt(layout.place));
         tabStops.emplace_back(layout.tabOrder, btnExtrair);
         break;
+      case app::ControlKind::CheckBox:
+        chkSubfolders = new QCheckBox(ToQt(layout.text), client);
+        control = chkSubfolders;
+        chkSubfolders->setToolTip(ToQt(layout.hint));
+        chkSubfolders->setGeometry(ToQt(layout.place));
+        tabStops.emplace_back(layout.tabOrder, chkSubfolders);
+        break;
       case app::ControlKind::ProgressBar:
         pbBarraDeProgresso = new QProgressBar(client);
         control = pbBarraDeProgresso;
@@ -284,6 +292,10 @@ int TFPrincipal::LayoutIndex() {
   return modeloItems_->checkedId();
 }
 
+bool TFPrincipal::IncludeSubfolders() {
+  return chkSubfolders->isChecked();
+}
+
 void TFPrincipal::SetProgressPosition(int position) {
   // A position past the maximum shows a full bar instead of being refused.
   pbBarraDeProgresso->setValue(std::min(position, pbBarraDeProgresso->maximum()));
@@ -313,6 +325,7 @@ void TFPrincipal::PHabilitaCampos(bool VfCondicao) {
   edtCaminhoXML->setEnabled(VfCondicao);
   edtCaminhoExcel->setEnabled(VfCondicao);
   rgModeloExcel->setEnabled(VfCondicao);
+  chkSubfolders->setEnabled(VfCondicao);
   btnExtrair->setEnabled(VfCondicao);
 }
 

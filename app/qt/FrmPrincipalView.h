@@ -15,6 +15,7 @@
 #include "sheet/server.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -55,6 +56,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   std::string CaminhoXML() override;
   std::string CaminhoExcel() override;
   int LayoutIndex() override;
+  bool IncludeSubfolders() override;
   void PLimpaCampos() override;
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;
@@ -79,6 +81,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   QGroupBox* rgModeloExcel = nullptr;
   QButtonGroup* modeloItems_ = nullptr;
   QPushButton* btnExtrair = nullptr;
+  QCheckBox* chkSubfolders = nullptr;
   QProgressBar* pbBarraDeProgresso = nullptr;
   QStatusBar* Status = nullptr;
   QLabel* statusText_ = nullptr;

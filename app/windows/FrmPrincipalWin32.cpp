@@ -256,6 +256,10 @@ void TFPrincipal::BuildControls() {
         created = CreateWindowExW(0, L"BUTTON", text.c_str(), child | tabStop | BS_PUSHBUTTON, 0, 0,
                                   0, 0, hwnd_, id, instance, nullptr);
         break;
+      case app::ControlKind::CheckBox:
+        created = CreateWindowExW(0, L"BUTTON", text.c_str(), child | tabStop | BS_AUTOCHECKBOX, 0,
+                                  0, 0, 0, hwnd_, id, instance, nullptr);
+        break;
       case app::ControlKind::ProgressBar:
         created = CreateWindowExW(0, PROGRESS_CLASSW, L"", child | WS_GROUP, 0, 0, 0, 0, hwnd_, id,
                                   instance, nullptr);
@@ -468,6 +472,10 @@ int TFPrincipal::LayoutIndex() {
   return 0;
 }
 
+bool TFPrincipal::IncludeSubfolders() {
+  return SendMessageW(At(app::Control::chkSubfolders), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 void TFPrincipal::SetProgressPosition(int position) {
   const HWND bar = At(app::Control::pbBarraDeProgresso);
   const auto maximum = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
@@ -504,6 +512,7 @@ void TFPrincipal::PHabilitaCampos(bool VfCondicao) {
   for (const HWND item : radioItems_) {
     EnableWindow(item, VfCondicao);
   }
+  EnableWindow(At(app::Control::chkSubfolders), VfCondicao);
   EnableWindow(At(app::Control::btnExtrair), VfCondicao);
 }
 

@@ -66,6 +66,7 @@ class TFPrincipal : private app::MainView {
   std::string CaminhoXML() override;
   std::string CaminhoExcel() override;
   int LayoutIndex() override;
+  bool IncludeSubfolders() override;
   void PLimpaCampos() override;
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "watched_server.h"
 #include "window_expectations.h"
 #include "xlsx_cells.h"
+#include "zip_fixture.h"
 
 using testsupport::AuthorisedInvoiceXml;
 using testsupport::InvoiceFixture;
@@ -96,6 +98,7 @@ class WindowTest : public QObject {
     QCOMPARE(Folder()->isEnabled(), !running);
     QCOMPARE(Report()->isEnabled(), !running);
     QCOMPARE(Find<QGroupBox>("rgModeloExcel")->isEnabled(), !running);
+    QCOMPARE(Find<QCheckBox>("chkSubfolders")->isEnabled(), !running);
     QCOMPARE(Find<QPushButton>("btnExtrair")->isEnabled(), !running);
     QVERIFY(Find<QPushButton>("btnXML")->isEnabled());
     QVERIFY(Find<QPushButton>("btnCaminhoExcel")->isEnabled());
@@ -130,14 +133,14 @@ class WindowTest : public QObject {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->windowTitle(), QString("Extrair Informações de XML"));
-    QCOMPARE(window->size(), QSize(556, 283));
+    QCOMPARE(window->size(), QSize(556, 297));
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(Find<QLabel>("lblCaminhoXML")->text(), QString("Caminho para XML"));
     QCOMPARE(Find<QLabel>("lblCaminhoExcel")->text(), QString("Salvar em"));
     QCOMPARE(Find<QGroupBox>("rgModeloExcel")->title(), QString("Modo da Planilha "));
     QCOMPARE(Find<QGroupBox>("rgModeloExcel")->geometry(), QRect(208, 122, 193, 59));
     QCOMPARE(Find<QPushButton>("btnExtrair")->text(), QString("&Extrair"));
-    QCOMPARE(Find<QPushButton>("btnExtrair")->geometry(), QRect(232, 200, 129, 33));
+    QCOMPARE(Find<QPushButton>("btnExtrair")->geometry(), QRect(232, 214, 129, 33));
     QCOMPARE(Folder()->geometry(), QRect(139, 29, 368, 23));
     QVERIFY(!Find<QPushButton>("btnXML")->icon().isNull());
     QCOMPARE(Find<QPushButton>("btnXML")->toolTip(), QString("Escolher a pasta dos arquivos XML"));
@@ -157,8 +160,9 @@ class WindowTest : public QObject {
     QVERIFY(Find<QPushButton>("btnExtrair")->isEnabled());
     QVERIFY(!Find<QProgressBar>("pbBarraDeProgresso")->isVisible());
     QCOMPARE(window->focusWidget(), Find<QStatusBar>("Status"));
-    QCOMPARE(TabStops(), QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair",
-                                      "rgModeloExcelAnalitico", "rgModeloExcelSintetico"}));
+    QCOMPARE(TabStops(),
+             QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "rgModeloExcelAnalitico",
+                          "rgModeloExcelSintetico", "chkSubfolders"}));
   }
 
   // The controls against the expectations the Windows window shares.
@@ -182,6 +186,9 @@ class WindowTest : public QObject {
       }
       if (const auto* button = qobject_cast<const QPushButton*>(control)) {
         QCOMPARE(button->text(), Q(expected.text));
+      }
+      if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
+        QCOMPARE(box->text(), Q(expected.text));
       }
       if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
         QCOMPARE(group->title(), Q(expected.text));
@@ -214,9 +221,9 @@ class WindowTest : public QObject {
              QStringList({"Alerta|64|Por favor selecione os caminhos corretamente"}));
     ExpectControls(false);
     QVERIFY(Analitico()->isChecked());
-    QCOMPARE(TabStops(),
-             QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "edtCaminhoExcel",
-                          "rgModeloExcelAnalitico", "rgModeloExcelSintetico", "edtCaminhoXML"}));
+    QCOMPARE(TabStops(), QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "edtCaminhoExcel",
+                                      "rgModeloExcelAnalitico", "rgModeloExcelSintetico",
+                                      "edtCaminhoXML", "chkSubfolders"}));
 
     dialogs->shown.clear();
     Report()->setText("/tmp/r.xlsx");
@@ -231,6 +238,36 @@ class WindowTest : public QObject {
     QCOMPARE(dialogs->shown,
              QStringList({"Alerta|64|Nenhum arquivo XML encontrado no diretório."}));
     QVERIFY(!std::filesystem::exists(empty / "r.xlsx"));
+  }
+
+  // Unticked at start, the subfolders box lets a run read the folder's subfolders and its ZIP
+  // archives, each file named by its path below the folder; the box stays as the user left it.
+  void subfoldersBoxReadsSubfoldersAndArchives() {
+    QCheckBox* box = Find<QCheckBox>("chkSubfolders");
+    QVERIFY(!box->isChecked());
+    QVERIFY(!box->toolTip().isEmpty());
+    QCOMPARE(QKeySequence::mnemonic(box->text()), QKeySequence(Qt::ALT | Qt::Key_S));
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "2026-11");
+    WriteFile(folder / "2026-11" + "/nota.xml", AuthorisedInvoiceXml(InvoiceFixture{}));
+    WriteFile(folder / "notas.zip",
+              testsupport::ZipBytes({{.name = "março/nota.xml",
+                                      .content = AuthorisedInvoiceXml(InvoiceFixture{}),
+                                      .utf8Name = true}}));
+    TempFolder out;
+    RunWith(folder.Path(), out / "r.xlsx");
+    QCOMPARE(dialogs->shown,
+             QStringList({"Alerta|64|Nenhum arquivo XML encontrado no diretório."}));
+
+    dialogs->shown.clear();
+    box->click();
+    RunWith(folder.Path(), out / "r.xlsx");
+    QVERIFY2(dialogs->shown[0].startsWith("Alerta|64|Dados exportados para Excel com sucesso!"),
+             qPrintable(dialogs->shown[0]));
+    QVERIFY(box->isChecked());
+    const std::vector<testsupport::ReadSheet> sheets = testsupport::ReadXlsxSheets(out / "r.xlsx");
+    QCOMPARE(sheets.at(1).Text(2, 1), std::string("2026-11/nota.xml"));
+    QCOMPARE(sheets.at(1).Text(3, 1), std::string("notas.zip/março/nota.xml"));
   }
 
   void runsOverEveryEntryWithControlsLockedWhileItWorks() {
@@ -427,7 +464,7 @@ class WindowTest : public QObject {
 
     window->setWindowState(Qt::WindowMaximized);
     QTRY_VERIFY(!window->isMaximized());
-    QTRY_COMPARE(window->size(), QSize(556, 283));
+    QTRY_COMPARE(window->size(), QSize(556, 297));
 
     window->resize(700, 400);
     QTRY_COMPARE(Find<QStatusBar>("Status")->geometry(), QRect(0, 381, 700, 19));
@@ -445,7 +482,7 @@ class WindowTest : public QObject {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    QCOMPARE(Find<QStatusBar>("Status")->geometry(), QRect(0, 264, 556, 19));
+    QCOMPARE(Find<QStatusBar>("Status")->geometry(), QRect(0, 278, 556, 19));
     const QFont shown = Find<QLabel>("StatusPanel")->font();
     QCOMPARE(shown.family(), QString("DejaVu Serif"));
     QCOMPARE(shown.pointSize(), 8);

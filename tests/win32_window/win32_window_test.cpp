@@ -17,6 +17,7 @@
 #include "sheet/server/memory_server.h"
 #include "window_expectations.h"
 #include "xlsx_cells.h"
+#include "zip_fixture.h"
 
 using testsupport::AuthorisedInvoiceXml;
 using testsupport::InvoiceFixture;
@@ -122,6 +123,7 @@ class Win32WindowTest : public ::testing::Test {
     EXPECT_EQ(IsWindowEnabled(Find("edtCaminhoExcel")) != FALSE, !running);
     EXPECT_EQ(IsWindowEnabled(Find("rgModeloExcel")) != FALSE, !running);
     EXPECT_EQ(IsWindowEnabled(Find("rgModeloExcelSintetico")) != FALSE, !running);
+    EXPECT_EQ(IsWindowEnabled(Find("chkSubfolders")) != FALSE, !running);
     EXPECT_EQ(IsWindowEnabled(Find("btnExtrair")) != FALSE, !running);
     EXPECT_TRUE(IsWindowEnabled(Find("btnXML")));
     EXPECT_TRUE(IsWindowEnabled(Find("btnCaminhoExcel")));
@@ -218,6 +220,38 @@ TEST_F(Win32WindowTest, ChecksThePathsInOrderAndResetsTheWindow) {
   for (const HWND owner : dialogs->owners) {
     EXPECT_EQ(owner, window->Handle());
   }
+}
+
+// Unticked at start, the subfolders box lets a run read the folder's subfolders and its ZIP
+// archives, accented names inside them included, each file named by its path below the folder.
+TEST_F(Win32WindowTest, SubfoldersBoxReadsSubfoldersAndArchives) {
+  EXPECT_FALSE(Checked("chkSubfolders"));
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "2026-11");
+  WriteFile(folder / "2026-11" + "\\nota.xml", AuthorisedInvoiceXml(InvoiceFixture{}));
+  WriteFile(folder / "notas.zip",
+            testsupport::ZipBytes(
+                {{.name = "março/nota.xml",
+                  .content = AuthorisedInvoiceXml(InvoiceFixture{}),
+                  .utf8Name = true},
+                 // CP437 "ç" (0x87) in a name not flagged as UTF-8.
+                 {.name = "a\x87\xa3o.xml", .content = AuthorisedInvoiceXml(InvoiceFixture{})}}));
+  TempFolder out;
+  RunWith(folder.Path(), out / "r.xlsx");
+  EXPECT_EQ(dialogs->shown,
+            std::vector<std::string>{"Alerta|64|Nenhum arquivo XML encontrado no diretório."});
+
+  dialogs->shown.clear();
+  Click("chkSubfolders");
+  RunWith(folder.Path(), out / "r.xlsx");
+  ASSERT_FALSE(dialogs->shown.empty());
+  EXPECT_TRUE(dialogs->shown[0].starts_with("Alerta|64|Dados exportados para Excel com sucesso!"))
+      << dialogs->shown[0];
+  EXPECT_TRUE(Checked("chkSubfolders"));
+  const std::vector<testsupport::ReadSheet> sheets = testsupport::ReadXlsxSheets(out / "r.xlsx");
+  EXPECT_EQ(sheets.at(1).Text(2, 1), "2026-11/nota.xml");
+  EXPECT_EQ(sheets.at(1).Text(3, 1), "notas.zip/açúo.xml");
+  EXPECT_EQ(sheets.at(1).Text(4, 1), "notas.zip/março/nota.xml");
 }
 
 // Every box of a run holds it with the controls locked and the progress bar shown; the window
