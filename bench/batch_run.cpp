@@ -30,13 +30,14 @@ std::string FirstLines(std::FILE* file) {
 }  // namespace
 
 PhaseOutcome RunLikeBatchCommand(const std::string& folder, const std::string& reportPath,
-                                 int layoutIndex, std::int64_t expected) {
+                                 int layoutIndex, std::int64_t expected, bool includeSubfolders) {
   std::unique_ptr<std::FILE, FileCloser> messages(std::tmpfile());
   if (!messages) {
     return {false, 0, "tmpfile falhou"};
   }
   const sheet::NumberSettings settings{','};
   app::TerminalView view(folder, reportPath, layoutIndex, messages.get(), false);
+  view.SetIncludeSubfolders(includeSubfolders);
   app::ExtractionRun run(view, sheet::MemoryServerFactory(settings));
 
   const auto start = std::chrono::steady_clock::now();

@@ -16,6 +16,7 @@
 #include "bench/corpus_files.h"
 #include "bench/corpus_generator.h"
 #include "bench/floors.h"
+#include "bench/zip_corpus.h"
 #include "invoice/report_columns.h"
 
 namespace {
@@ -27,6 +28,7 @@ const char* const kHelp =
     "(listagem, notas, totais, gravação do .xlsx) contra dois pisos: A, ler e analisar cada\n"
     "arquivo com pugixml; B, gravar as mesmas linhas x colunas com libxlsxwriter em modo\n"
     "constant_memory. Cada fase roda num processo filho próprio, que dá o seu pico de memória.\n"
+    "Mede também a mesma execução com --subpastas sobre as mesmas notas num único arquivo .zip.\n"
     "\n"
     "  --tamanhos LISTA   tamanhos separados por vírgula (padrão 1000,10000,100000; aceita 10k, "
     "1m)\n"
@@ -95,6 +97,8 @@ struct SizeResult {
   bench::PhaseResult run;
   bench::PhaseResult floorA;
   bench::PhaseResult floorB;
+  // The run over the same invoices in one ZIP archive.
+  bench::PhaseResult zipRun;
 };
 
 void KeepBest(bench::PhaseResult& best, const bench::PhaseResult& latest, bool first) {
@@ -132,8 +136,8 @@ bool PrepareCorpus(const std::string& folder, std::int64_t size, std::uint64_t s
   return true;
 }
 
-bool Measure(const Options& options, const std::string& folder, const std::string& scratch,
-             SizeResult& result) {
+bool Measure(const Options& options, const std::string& folder, const std::string& zipFolder,
+             const std::string& scratch, SizeResult& result) {
   const int columns = static_cast<int>(invoice::ReportColumns(options.layoutIndex).size());
   const std::string report = scratch + "/relatorio.xlsx";
   const std::string floorSheet = scratch + "/piso-b.xlsx";
@@ -147,6 +151,12 @@ bool Measure(const Options& options, const std::string& folder, const std::strin
              }),
              first);
     std::filesystem::remove(report, ignored);
+    KeepBest(result.zipRun, bench::RunInChild([&] {
+               return bench::RunLikeBatchCommand(zipFolder, report, options.layoutIndex, size,
+                                                 true);
+             }),
+             first);
+    std::filesystem::remove(report, ignored);
     KeepBest(result.floorA, bench::RunInChild([&] { return bench::ParseEveryFile(folder, size); }),
              first);
     KeepBest(result.floorB, bench::RunInChild([&] {
@@ -154,7 +164,7 @@ bool Measure(const Options& options, const std::string& folder, const std::strin
              }),
              first);
     std::filesystem::remove(floorSheet, ignored);
-    for (const auto* phase : {&result.run, &result.floorA, &result.floorB}) {
+    for (const auto* phase : {&result.run, &result.zipRun, &result.floorA, &result.floorB}) {
       if (!phase->outcome.ok) {
         std::fprintf(stderr, "Fase falhou com %lld notas: %s\n", static_cast<long long>(size),
                      phase->outcome.message.c_str());
@@ -199,13 +209,21 @@ void PrintTable(const std::vector<SizeResult>& results) {
                 r.floorA.outcome.seconds * 1e6 / n, r.floorB.outcome.seconds * 1e6 / n,
                 Mib(r.run.startRssKib), Mib(r.floorA.peakRssKib), Mib(r.floorB.peakRssKib));
   }
+  std::printf("\n%9s %11s %11s %12s %16s\n", "notas", "execução s", "com .zip s", "zip/execução",
+              "pico RSS .zip MB");
+  for (const SizeResult& r : results) {
+    std::printf("%9lld %10.3f %11.3f %12.2f %16.1f\n", static_cast<long long>(r.invoices),
+                r.run.outcome.seconds, r.zipRun.outcome.seconds,
+                r.zipRun.outcome.seconds / r.run.outcome.seconds, Mib(r.zipRun.peakRssKib));
+  }
   std::printf(
       "\nexecução: a execução inteira como no extrair-xml-lote (listagem, notas, totais, "
       "gravação).\n"
       "piso A: ler cada arquivo e analisá-lo com pugixml. piso B: gravar as linhas x colunas com\n"
       "libxlsxwriter em modo constant_memory. KB/nota: (pico RSS - RSS no início da execução) /\n"
       "notas (KB = KiB); marg.: crescimento do pico entre este tamanho e o anterior, por nota a "
-      "mais.\n");
+      "mais.\n"
+      "com .zip: a mesma execução com --subpastas, as mesmas notas num único .zip (deflate).\n");
 }
 
 }  // namespace
@@ -242,6 +260,7 @@ int main(int argc, char* argv[]) {
 
   std::vector<SizeResult> results;
   int status = kMeasured;
+  std::error_code ignored;
   try {
     for (const std::int64_t size : options.sizes) {
       const std::string folder = corpusRoot + "/notas-" + std::to_string(size);
@@ -249,12 +268,19 @@ int main(int argc, char* argv[]) {
         status = kCannotPrepare;
         break;
       }
-      const std::int64_t warmed = bench::WarmPageCache(bench::ListXmlFiles(folder));
+      const std::vector<std::string> files = bench::ListXmlFiles(folder);
+      const std::string zipFolder = scratch + "/zip-" + std::to_string(size);
+      std::filesystem::create_directories(zipFolder);
+      bench::ZipFiles(files, zipFolder + "/notas.zip");
+      const std::int64_t warmed =
+          bench::WarmPageCache(files) + bench::WarmPageCache({zipFolder + "/notas.zip"});
       std::fprintf(stderr, "%s: %.1f MB lidos para o cache; medindo...\n", folder.c_str(),
                    static_cast<double>(warmed) / 1e6);
       SizeResult result;
       result.invoices = size;
-      if (!Measure(options, folder, scratch, result)) {
+      const bool measured = Measure(options, folder, zipFolder, scratch, result);
+      std::filesystem::remove_all(zipFolder, ignored);
+      if (!measured) {
         status = kPhaseFailed;
         break;
       }
@@ -267,7 +293,6 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", error.what());
     status = kCannotPrepare;
   }
-  std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   if (!results.empty()) {
     PrintTable(results);

@@ -384,7 +384,7 @@ TEST_F(Win32WindowTest, ResizesWithTheStatusBarAtTheBottomAndAnswersAltE) {
   RECT frame{};
   GetWindowRect(window->Handle(), &frame);
   SetWindowPos(window->Handle(), nullptr, 0, 0, frame.right - frame.left + 144,
-               frame.bottom - frame.top + 117, SWP_NOMOVE | SWP_NOZORDER);
+               frame.bottom - frame.top + 103, SWP_NOMOVE | SWP_NOZORDER);
   const RECT status = Place(Find("Status"));
   EXPECT_EQ(status.left, 0);
   EXPECT_EQ(status.right, 700);
