@@ -1,6 +1,7 @@
 #include "archive/zip_archive.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <string_view>
 #include <utility>
@@ -118,6 +119,9 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(zip_source* source, zip_error* erro
 }
 
 ZipArchive::~ZipArchive() {
+  if (inflater_) {
+    inflateEnd(inflater_.get());
+  }
   if (archive_ != nullptr) {
     zip_discard(archive_);
   }
@@ -145,13 +149,38 @@ void ZipArchive::ReadMember(const ZipMember& member, xml::ByteBuffer& buffer) co
         "a taxa de compactação é maior do que a de qualquer nota fiscal (mais de 1000 para 1); "
         "por segurança ele não é lido.");
   }
-  zip_file_t* const file = zip_fopen_index(archive_, member.index, 0);
+  const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
+  if ((stat.valid & ZIP_STAT_CRC) == 0 || (stat.comp_method != ZIP_CM_STORE && !deflated)) {
+    Fail(ZIP_ER_COMPNOTSUPP);
+  }
+  // The member's bytes as stored, inflated here in one call by one stream kept for the whole
+  // archive, rather than by a new stream of the library's for each member, fed in pieces.
+  const std::uint64_t stored = stat.comp_size;
+  if (stored > static_cast<std::uint64_t>(xml::kLargestDocument)) {
+    throw base::Error("é grande demais para uma nota fiscal (declara mais de 64 MB).");
+  }
+  xml::ByteBuffer& raw = deflated ? stored_ : buffer;
+  ReadStored(member, static_cast<std::size_t>(stored), raw);
+  if (deflated) {
+    Inflate(raw, static_cast<std::size_t>(size), buffer);
+  } else if (stored != size) {
+    throw base::Error("os dados não conferem com o tamanho declarado no arquivo ZIP.");
+  }
+  const auto checksum = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(buffer.Data()), static_cast<uInt>(buffer.Size())));
+  if (checksum != stat.crc) {
+    Fail(ZIP_ER_CRC);
+  }
+}
+
+void ZipArchive::ReadStored(const ZipMember& member, std::size_t size, xml::ByteBuffer& raw) const {
+  zip_file_t* const file = zip_fopen_index(archive_, member.index, ZIP_FL_COMPRESSED);
   if (file == nullptr) {
     Fail(zip_error_code_zip(zip_get_error(archive_)));
   }
   const OpenMember open{file};
-  char* const data = buffer.Resize(static_cast<std::size_t>(size));
-  std::uint64_t done = 0;
+  char* const data = raw.Resize(size);
+  std::size_t done = 0;
   while (done < size) {
     const zip_int64_t got = zip_fread(file, data + done, size - done);
     if (got < 0) {
@@ -160,18 +189,37 @@ void ZipArchive::ReadMember(const ZipMember& member, xml::ByteBuffer& buffer) co
     if (got == 0) {
       Fail(ZIP_ER_EOF);
     }
-    done += static_cast<std::uint64_t>(got);
+    done += static_cast<std::size_t>(got);
   }
-  // Reading past the declared size ends the member, which is when its checksum is compared; a
-  // member that holds more than it declares is refused rather than read on.
-  char extra = 0;
-  const zip_int64_t more = zip_fread(file, &extra, 1);
-  if (more < 0) {
-    Fail(zip_error_code_zip(zip_file_get_error(file)));
+}
+
+void ZipArchive::Inflate(xml::ByteBuffer& raw, std::size_t size, xml::ByteBuffer& buffer) const {
+  if (!inflater_) {
+    inflater_ = std::make_unique<z_stream>();
+    // Raw deflate, as a ZIP member holds it: no zlib header or trailer.
+    if (inflateInit2(inflater_.get(), -MAX_WBITS) != Z_OK) {
+      inflater_.reset();
+      Fail(ZIP_ER_MEMORY);
+    }
+  } else if (inflateReset(inflater_.get()) != Z_OK) {
+    Fail(ZIP_ER_ZLIB);
   }
-  if (more > 0) {
+  z_stream& stream = *inflater_;
+  stream.next_in = reinterpret_cast<Bytef*>(raw.Data());
+  stream.avail_in = static_cast<uInt>(raw.Size());
+  // One byte more than declared, so that a member holding more is told from one that ends.
+  char* const data = buffer.Resize(size + 1);
+  stream.next_out = reinterpret_cast<Bytef*>(data);
+  stream.avail_out = static_cast<uInt>(size + 1);
+  const int result = inflate(&stream, Z_FINISH);
+  if (result == Z_STREAM_END && stream.total_out == size) {
+    buffer.Resize(size);
+    return;
+  }
+  if (result == Z_STREAM_END || stream.avail_out == 0) {
     throw base::Error("os dados não conferem com o tamanho declarado no arquivo ZIP.");
   }
+  Fail(ZIP_ER_COMPRESSED_DATA);
 }
 
 }  // namespace archive

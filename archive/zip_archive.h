@@ -10,6 +10,7 @@
 struct zip;
 struct zip_error;
 struct zip_source;
+struct z_stream_s;
 
 namespace archive {
 
@@ -57,7 +58,16 @@ class ZipArchive {
   // file at path, never writing it; nullptr with error set when it cannot be made.
   static zip_source* FileSource(const std::string& path, zip_error* error);
 
+  // The member's bytes as the archive stores them, into raw (size bytes long); raises as
+  // ReadMember does.
+  void ReadStored(const ZipMember& member, std::size_t size, xml::ByteBuffer& raw) const;
+  // Inflates raw into buffer, which must come out size bytes long; raises as ReadMember does.
+  void Inflate(xml::ByteBuffer& raw, std::size_t size, xml::ByteBuffer& buffer) const;
+
   zip* archive_ = nullptr;
+  // Kept from member to member, so that reading one allocates nothing once the largest is read.
+  mutable xml::ByteBuffer stored_;
+  mutable std::unique_ptr<z_stream_s> inflater_;
   // The bytes of an archive opened from memory.
   xml::ByteBuffer bytes_;
   std::vector<ZipMember> members_;

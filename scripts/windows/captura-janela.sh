@@ -58,8 +58,8 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 mkdir -p "$(dirname "$output")"
 import -window root -crop "${width}x${height}+${left}+${top}" +repage "$output"
 echo "$output: ${width}x${height} em ${left},${top}"
-# The client area, 556 × 283 at 96 dots per inch, and a frame around it.
-if [ "$width" -le 556 ] || [ "$height" -le 283 ] || [ "$width" -gt 600 ] || [ "$height" -gt 340 ]; then
-  echo "a janela tem ${width}x${height}, não a área de 556x283 com moldura" >&2
+# The client area, 556 × 297 at 96 dots per inch, and a frame around it.
+if [ "$width" -le 556 ] || [ "$height" -le 297 ] || [ "$width" -gt 600 ] || [ "$height" -gt 354 ]; then
+  echo "a janela tem ${width}x${height}, não a área de 556x297 com moldura" >&2
   exit 1
 fi
