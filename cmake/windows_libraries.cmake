@@ -8,23 +8,20 @@ target_link_libraries(PkgConfig::PUGIXML INTERFACE pugixml::pugixml)
 
 set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
-find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
-find_library(XLSXWRITER_LIBRARY NAMES libxlsxwriter.a xlsxwriter REQUIRED)
-add_library(PkgConfig::XLSXWRITER STATIC IMPORTED)
-set_target_properties(PkgConfig::XLSXWRITER PROPERTIES
-  IMPORTED_LOCATION "${XLSXWRITER_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${XLSXWRITER_INCLUDE_DIR}"
-  INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
-
-# libzip, static: its header must not ask for the DLL's imports.
-find_path(LIBZIP_INCLUDE_DIR zip.h REQUIRED)
-find_library(LIBZIP_LIBRARY NAMES libzip.a zip REQUIRED)
-add_library(PkgConfig::LIBZIP STATIC IMPORTED)
-set_target_properties(PkgConfig::LIBZIP PROPERTIES
-  IMPORTED_LOCATION "${LIBZIP_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${LIBZIP_INCLUDE_DIR}"
-  INTERFACE_COMPILE_DEFINITIONS ZIP_STATIC
-  INTERFACE_LINK_LIBRARIES "ZLIB::ZLIB;advapi32")
+# PkgConfig::<name>: the static library lib, found with its header, linking links.
+function(import_static_library name header lib links)
+  find_path(${name}_INCLUDE_DIR ${header} REQUIRED)
+  find_library(${name}_LIBRARY NAMES lib${lib}.a ${lib} REQUIRED)
+  add_library(PkgConfig::${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(PkgConfig::${name} PROPERTIES
+    IMPORTED_LOCATION "${${name}_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${${name}_INCLUDE_DIR}"
+    INTERFACE_LINK_LIBRARIES "${links}")
+endfunction()
+import_static_library(XLSXWRITER xlsxwriter.h xlsxwriter ZLIB::ZLIB)
+import_static_library(LIBZIP zip.h zip "ZLIB::ZLIB;advapi32")
+# Static: libzip's header must not ask for the DLL's imports.
+set_target_properties(PkgConfig::LIBZIP PROPERTIES INTERFACE_COMPILE_DEFINITIONS ZIP_STATIC)
 
 # GoogleTest from Debian's sources. Under wine an access violation may end a process with status
 # 0, so the tests' main is one that turns any unhandled exception into a failure.

@@ -36,27 +36,17 @@ std::vector<std::string> FolderEntryNames(const std::string& folder) {
 
 EntryKind KindOf(const std::string& path) {
   const std::wstring wide = base::WidePath(path);
-  if (wide.empty()) {
+  const DWORD attributes =
+      wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
     return EntryKind::kMissing;
   }
-  // Opened as IdentityOf opens it, so that a link or junction tells what it leads to.
-  const HANDLE file =
-      CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return EntryKind::kMissing;
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = GetFileInformationByHandle(file, &info) != 0;
-  const DWORD type = GetFileType(file);
-  CloseHandle(file);
-  if (!known) {
-    return EntryKind::kOther;
-  }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  // A link to a folder or a junction carries the folder attribute too; a loop among them is the
+  // walk's to break, by identity.
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return EntryKind::kFolder;
   }
-  return type == FILE_TYPE_DISK ? EntryKind::kRegularFile : EntryKind::kOther;
+  return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? EntryKind::kOther : EntryKind::kRegularFile;
 }
 
 }  // namespace app
