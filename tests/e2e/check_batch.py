@@ -8,6 +8,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import zipfile
 
 import openpyxl
 
@@ -117,6 +118,36 @@ def main(batch, work, version):
            needs.returncode == 1 and needs.stderr.splitlines()[0] == differs + DELIMITER
            + f"2.xml: Ocorreu um erro: A nota 4124{1:040d} aparece com valores diferentes em "
            "1.xml e 2.xml.")
+
+    # The tester's month: a subfolder and an archive, which only --subpastas reads; a damaged
+    # member of the archive is refused on its own line, named by its path.
+    month = os.path.join(work, "mes")
+    write(os.path.join(month, "2026-11"), "nota.xml", INVOICE.format(n=5, icms="1.00", nf="5.00"))
+    with zipfile.ZipFile(os.path.join(month, "notas-novembro.zip"), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("março/6.xml", INVOICE.format(n=6, icms="1.00", nf="6.00"))
+        z.writestr("7.xml", INVOICE.format(n=7, icms="1.00", nf="7.00"))
+    with open(os.path.join(month, "notas-novembro.zip"), "r+b") as archive:
+        data = archive.read()
+        start = data.index(b"7.xml") + len(b"7.xml")  # the member's data follows its local name
+        archive.seek(start + 2)
+        archive.write(bytes([data[start + 2] ^ 0xFF]))
+    month_report = os.path.join(work, "mes.xlsx")
+    flat = run(batch, month, month_report)
+    expect(f"without --subpastas the month is not read: {flat.returncode} {flat.stderr}",
+           flat.returncode == 2 and "Nenhum arquivo XML encontrado no diretório." in flat.stderr)
+    deep = run(batch, "--subpastas", month, month_report)
+    expect(f"--subpastas reads the subfolder and the archive: {deep.returncode} {deep.stderr}",
+           deep.returncode == 1
+           and deep.stderr.splitlines()[-1] == "Notas exportadas: 2; arquivos recusados: 1.")
+    damaged = [line for line in deep.stderr.splitlines() if "Ocorreu um erro: " in line]
+    expect(f"the damaged member is named by its path: {deep.stderr}",
+           len(damaged) == 1 and damaged[0].startswith(
+               month + DELIMITER + "notas-novembro.zip/7.xml: Ocorreu um erro: O arquivo 7.xml "
+               "dentro de notas-novembro.zip não pôde ser lido: "))
+    files = openpyxl.load_workbook(month_report).worksheets[1]
+    expect("the files sheet names each file by its path below the folder",
+           [files.cell(row, 1).value for row in range(2, 5)]
+           == ["2026-11/nota.xml", "notas-novembro.zip/7.xml", "notas-novembro.zip/março/6.xml"])
 
     broken = os.path.join(work, "quebradas")
     write(broken, "1.xml", "nada")
