@@ -68,9 +68,8 @@ bool IsDeviceName(const std::string& name) {
   while (!stem.empty() && stem.back() == ' ') {
     stem.remove_suffix(1);
   }
-  static constexpr std::array<std::string_view, 6> kDevices = {"CON",     "PRN", "AUX",
-                                                               "NUL",     "CONIN$",
-                                                               "CONOUT$"};
+  static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN",    "AUX",
+                                                               "NUL", "CONIN$", "CONOUT$"};
   for (const std::string_view device : kDevices) {
     if (base::EqualsIgnoringAsciiCase(stem, device)) {
       return true;

@@ -50,8 +50,8 @@ std::vector<char> VersionResource(const std::wstring& program) {
 }
 
 std::string Manifest(const std::wstring& program) {
-  const HMODULE module = LoadLibraryExW(
-      program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const HMODULE module = LoadLibraryExW(program.c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (module == nullptr) {
     return {};
   }
