@@ -101,7 +101,6 @@ std::string WindowsErrorReason(unsigned long code) {
     case ERROR_HANDLE_DISK_FULL:
       return "não há espaço livre no disco";
     case ERROR_NOT_ENOUGH_QUOTA:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return "a cota de disco foi excedida";
     case ERROR_FILE_TOO_LARGE:
       return "o arquivo excede o tamanho máximo permitido";
@@ -130,9 +129,6 @@ std::string WindowsErrorReason(unsigned long code) {
       return "memória insuficiente";
     case ERROR_TOO_MANY_OPEN_FILES:
       return "há arquivos abertos demais";
-    case ERROR_VIRUS_INFECTED:
-    case ERROR_VIRUS_DELETED:
-      return "o antivírus bloqueou o arquivo";
     case ERROR_NOT_SUPPORTED:
       return "a operação não é permitida nesse local";
     default:
