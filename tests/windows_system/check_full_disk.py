@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import sys
 
-from check_accented_paths import INVOICE
+from check_accented_paths import INVOICE, finish
 
 SKIPPED = 77
 
@@ -42,10 +42,7 @@ def main(emulator, batch, work):
             failures.append(f"the disk holds {os.listdir(disk)}")
     finally:
         subprocess.run(["umount", disk], check=True)
-    for failure in failures:
-        print("FAILED:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return finish(failures)
 
 
 if __name__ == "__main__":

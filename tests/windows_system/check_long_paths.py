@@ -9,7 +9,7 @@ import sys
 
 import openpyxl
 
-from check_accented_paths import INVOICE
+from check_accented_paths import INVOICE, finish
 
 
 def main(emulator, batch, work):
@@ -35,10 +35,7 @@ def main(emulator, batch, work):
         rows = [[sheet.cell(r, c).value for c in (1, 29)] for r in (2, 3)]
         if rows != [[1, 10.5], [2, 20.5]]:
             failures.append(f"rows {rows}")
-    for failure in failures:
-        print("FAILED:", failure)
-    print(f"{len(failures)} failures (folder of {len(folder)} characters)")
-    return 1 if failures else 0
+    return finish(failures, f" (folder of {len(folder)} characters)")
 
 
 if __name__ == "__main__":
