@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <system_error>
 
 namespace base {
 namespace {
@@ -35,19 +34,6 @@ std::string StemOf(const std::string& path) {
 
 std::string FolderOf(const std::string& path) {
   return ToUtf8(FromUtf8(path).parent_path());
-}
-
-bool IsAbsolute(const std::string& path) {
-  return FromUtf8(path).is_absolute();
-}
-
-std::string AbsoluteOf(const std::string& path) {
-  if (path.empty() || IsAbsolute(path)) {
-    return path;
-  }
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(FromUtf8(path), error);
-  return error ? path : ToUtf8(absolute);
 }
 
 }  // namespace base

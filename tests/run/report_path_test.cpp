@@ -127,7 +127,9 @@ TEST_F(ReportPathFixture, ANameWithoutExtensionIsSavedAsXlsxAndTheEndNamesIt) {
 TEST_F(ReportPathFixture, ACommandSavesARelativePathInTheWorkingFolder) {
   WorkingIn working(out.Path());
   const app::RunOutcome outcome = Run("relatório", false);
-  const std::string saved = (std::filesystem::current_path() / "relatório.xlsx").string();
+  const std::u8string u8saved =
+      (std::filesystem::current_path() / std::u8string(u8"relatório.xlsx")).u8string();
+  const std::string saved(u8saved.begin(), u8saved.end());
   EXPECT_TRUE(outcome.saved);
   EXPECT_EQ(outcome.reportPath, saved);
   EXPECT_EQ(testsupport::ReadXlsx(out / "relatório.xlsx").Text(2, 1), "7");
