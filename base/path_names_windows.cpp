@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include <string>
 
 #include "base/path_names.h"
@@ -33,20 +31,7 @@ std::string AbsoluteOf(const std::string& path) {
     return path;
   }
   const std::wstring wide = WidePath(path);
-  if (wide.empty()) {
-    return path;
-  }
-  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) {
-    return path;
-  }
-  std::wstring absolute(size, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), size, absolute.data(), nullptr);
-  if (length == 0 || length >= size) {
-    return path;
-  }
-  absolute.resize(length);
-  return Utf8FromWide(absolute);
+  return wide.empty() ? path : Utf8FromWide(FullWidePath(wide));
 }
 
 }  // namespace base

@@ -19,6 +19,23 @@ std::wstring WidePath(const std::string& utf8) {
   return wide;
 }
 
+std::wstring FullWidePath(const std::wstring& wide) {
+  if (wide.empty()) {
+    return wide;
+  }
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) {
+    return wide;
+  }
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) {
+    return wide;
+  }
+  full.resize(length);
+  return full;
+}
+
 std::string Utf8FromWide(const std::wstring& wide) {
   if (wide.empty()) {
     return {};
