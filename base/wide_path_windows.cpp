@@ -19,15 +19,12 @@ std::wstring WidePath(const std::string& utf8) {
   return wide;
 }
 
-std::wstring WideFilePath(const std::string& utf8) {
-  // CreateDirectoryW's limit, the lowest of the calls', leaves room for an 8.3 name in the folder.
-  constexpr std::size_t kLongPath = MAX_PATH - 12;
-  std::wstring wide = WidePath(utf8);
-  if (wide.empty() || wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) {
+std::wstring FullWidePath(const std::wstring& wide) {
+  if (wide.empty()) {
     return wide;
   }
   const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size < kLongPath) {
+  if (size == 0) {
     return wide;
   }
   std::wstring full(size, L'\0');
@@ -36,6 +33,20 @@ std::wstring WideFilePath(const std::string& utf8) {
     return wide;
   }
   full.resize(length);
+  return full;
+}
+
+std::wstring WideFilePath(const std::string& utf8) {
+  // CreateDirectoryW's limit, the lowest of the calls', leaves room for an 8.3 name in the folder.
+  constexpr std::size_t kLongPath = MAX_PATH - 12;
+  std::wstring wide = WidePath(utf8);
+  if (wide.empty() || wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) {
+    return wide;
+  }
+  const std::wstring full = FullWidePath(wide);
+  if (full.size() < kLongPath) {
+    return wide;
+  }
   // The prefixed form is taken as it is, so it must be whole: a drive or a server's share.
   if (full.rfind(L"\\\\", 0) == 0) {
     return L"\\\\?\\UNC\\" + full.substr(2);

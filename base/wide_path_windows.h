@@ -17,6 +17,10 @@ std::wstring WideFilePath(const std::string& utf8);
 // The UTF-8 form of a UTF-16 text from the system; empty for an empty text.
 std::string Utf8FromWide(const std::wstring& wide);
 
+// The path made absolute by the system, with a drive (or a share) and "\" throughout; the path
+// as it is when the system cannot, or for an empty one.
+std::wstring FullWidePath(const std::wstring& wide);
+
 // The reason that a system error code (GetLastError) gives, in Portuguese for the failures a
 // file meets (missing folder, no permission, a file in use, full disk, a network path lost, ...),
 // the system's own text with the code for any other.

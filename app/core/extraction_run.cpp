@@ -17,17 +17,18 @@ namespace app {
 
 ExtractionRun::ExtractionRun(MainView& window, sheet::ApplicationFactory createApplication,
                              std::function<std::tm()> clock)
-    : ExtractionRun(window, window, std::move(createApplication), std::move(clock)) {}
+    : ExtractionRun(window, window, std::move(createApplication), std::move(clock), true) {}
 
 ExtractionRun::ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication)
-    : ExtractionRun(view, NoWindow(), std::move(createApplication), LocalNow) {}
+    : ExtractionRun(view, NoWindow(), std::move(createApplication), LocalNow, false) {}
 
 ExtractionRun::ExtractionRun(RunView& view, WindowView& window,
                              sheet::ApplicationFactory createApplication,
-                             std::function<std::tm()> clock)
+                             std::function<std::tm()> clock, bool relativeReportPathRefused)
     : view_(view),
       window_(window),
       clock_(std::move(clock)),
+      relativeReportPathRefused_(relativeReportPathRefused),
       report_(std::move(createApplication)),
       processor_(report_, reader_) {}
 
@@ -66,9 +67,9 @@ void ExtractionRun::Run(RunOutcome& outcome) {
     view_.Notify(notices::FolderPathMissing());
     return;
   }
-  // A device, a read-only report and the like are refused before the work, not after it.
-  if (const std::optional<std::string> problem = ReportTargetProblem(view_.CaminhoExcel())) {
-    throw base::Error(*problem);
+  const std::optional<std::string> reportPath = ReportPathOfTheRun();
+  if (!reportPath) {
+    return;
   }
   window_.PHabilitaCampos(false);
   view_.SetProgressVisible(true);
@@ -85,6 +86,9 @@ void ExtractionRun::Run(RunOutcome& outcome) {
     return;
   }
   ProcessFiles(Linhas, outcome);
+  if (outcome.stopped) {
+    return;
+  }
   LeaveOutCancelled(outcome);
   if (outcome.rowsWritten == 0) {
     // A report of a header and zero totals would pass for an export; nothing is saved.
@@ -93,7 +97,28 @@ void ExtractionRun::Run(RunOutcome& outcome) {
   }
   WriteTotals(outcome);
   WriteFilesSheet();
-  SaveReport(Linhas, outcome);
+  SaveReport(*reportPath, Linhas, outcome);
+}
+
+std::optional<std::string> ExtractionRun::ReportPathOfTheRun() {
+  std::string reportPath = view_.CaminhoExcel();
+  while (relativeReportPathRefused_ && !base::IsAbsolute(reportPath)) {
+    view_.Notify(notices::ReportPathNotAbsolute(reportPath));
+    const std::optional<std::string> chosen =
+        window_.ChooseSaveFile(ReportSaveDialogOptions(clock_()));
+    if (!chosen) {
+      return std::nullopt;
+    }
+    reportPath = *chosen;
+  }
+  // A device, a read-only report and the like are refused before the work, not after it; what
+  // stands at the path as typed is refused before an extension sends the report beside it.
+  for (const std::string& path : {reportPath, WithReportExtension(reportPath)}) {
+    if (const std::optional<std::string> problem = ReportTargetProblem(path)) {
+      throw base::Error(*problem);
+    }
+  }
+  return WithReportExtension(reportPath);
 }
 
 void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
@@ -102,6 +127,7 @@ void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutc
   view_.SetProgressMaximum(TotalFiles);
   totals_.PZeraTotais();
   bool fileErrorsHidden = false;
+  eventsDue_ = std::chrono::steady_clock::now();
   for (int i = 1; i <= TotalFiles; ++i) {
     view_.SetProgressPosition(i);
     const std::string& path = Linhas[static_cast<std::size_t>(i - 1)];
@@ -124,7 +150,25 @@ void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutc
         fileErrorsHidden = view_.Notify(notices::FileRefused(path, *refusal)).optedOut;
       }
     }
+    // After the last file too, so that a request made during it is asked before the save.
+    if (StopRequested(i == TotalFiles)) {
+      outcome.stopped = true;
+      return;
+    }
   }
+}
+
+bool ExtractionRun::StopRequested(bool due) {
+  // Often enough for the system to see the window respond, seldom enough to cost a large folder
+  // nothing.
+  constexpr std::chrono::milliseconds kEventsInterval{30};
+  const auto now = std::chrono::steady_clock::now();
+  if (!due && now < eventsDue_) {
+    return false;
+  }
+  eventsDue_ = now + kEventsInterval;
+  return view_.AnswerPendingEvents() == UserRequest::Close &&
+         view_.Notify(notices::StopRunQuestion()).button == NoticeButton::Yes;
 }
 
 void ExtractionRun::LeaveOutCancelled(RunOutcome& outcome) {
@@ -152,8 +196,8 @@ void ExtractionRun::WriteFilesSheet() {
   app::WriteFilesSheet(*report_.AddWorksheet(kFilesSheetName), ledger_.Entries());
 }
 
-void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome) {
-  std::string reportPath = view_.CaminhoExcel();
+void ExtractionRun::SaveReport(std::string reportPath, const std::vector<std::string>& Linhas,
+                               RunOutcome& outcome) {
   for (;;) {
     try {
       // Saving over one of the run's invoices would destroy the very file it was made from.
@@ -173,13 +217,14 @@ void ExtractionRun::SaveReport(const std::vector<std::string>& Linhas, RunOutcom
         report_.Discard();
         return;
       }
-      reportPath = *chosen;
+      reportPath = WithReportExtension(*chosen);
     }
   }
   outcome.saved = true;
-  outcome.reportPath = reportPath;
+  // A command's relative path is the working folder's; the end says which folder that was.
+  outcome.reportPath = base::AbsoluteOf(reportPath);
   view_.Notify(notices::Outcome(outcome));
-  OfferToOpen(reportPath);
+  OfferToOpen(outcome.reportPath);
   view_.SetProgressPosition(0);
 }
 

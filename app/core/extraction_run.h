@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,16 +30,20 @@ inline constexpr int kMaxInvoiceFiles = sheet::kMaxDataRows;
 class ExtractionRun {
  public:
   // A run started from the main window; clock gives the moment that names a report chosen anew
-  // after a failed save.
+  // after a failed save. A report path that is not absolute is refused, and the save dialog
+  // offered instead.
   ExtractionRun(MainView& window, sheet::ApplicationFactory createApplication,
                 std::function<std::tm()> clock = LocalNow);
-  // A run with no window (the batch command): no controls to set, nothing chosen or opened.
+  // A run with no window (the batch command): no controls to set, nothing chosen or opened; a
+  // relative report path is the working folder's.
   ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication);
 
-  // The click of the extract button: checks the paths, lists the folder, processes every file,
-  // takes out the rows of invoices that any file cancelled, writes the totals and the files
-  // sheet, saves, reports the outcome, offers to open the report, and always resets
-  // the window. Every notice goes through the view; nothing escapes.
+  // The click of the extract button: checks the paths (a report path without an extension gets
+  // ".xlsx"), lists the folder, processes every file, answering the view's events between
+  // files, takes out the rows of invoices that any file cancelled, writes the totals and the
+  // files sheet, saves, reports the outcome, offers to open the report, and always resets the
+  // window. A close request answered Yes stops the run with nothing saved. Every notice goes
+  // through the view; nothing escapes.
   RunOutcome btnExtrairClick();
 
   // The report's workbook and row counters.
@@ -45,19 +51,26 @@ class ExtractionRun {
 
  private:
   ExtractionRun(RunView& view, WindowView& window, sheet::ApplicationFactory createApplication,
-                std::function<std::tm()> clock);
+                std::function<std::tm()> clock, bool relativeReportPathRefused);
   void Run(RunOutcome& outcome);
+  std::optional<std::string> ReportPathOfTheRun();
   void ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome);
+  bool StopRequested(bool due);
   void LeaveOutCancelled(RunOutcome& outcome);
   void WriteTotals(RunOutcome& outcome);
   void WriteFilesSheet();
-  void SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome);
+  void SaveReport(std::string reportPath, const std::vector<std::string>& Linhas,
+                  RunOutcome& outcome);
   void OfferToOpen(const std::string& reportPath);
   void CloseRun();
 
   RunView& view_;
   WindowView& window_;
   std::function<std::tm()> clock_;
+  // A window's relative path would save wherever the program was started from, unseen.
+  bool relativeReportPathRefused_;
+  // When the view is next due to answer its events during the file loop.
+  std::chrono::steady_clock::time_point eventsDue_;
   invoice::InvoiceReader reader_;
   invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;

@@ -146,6 +146,18 @@ def main(batch, work, version):
            after_dashes.returncode == 0 and os.path.exists(os.path.join(work, "-relatorio.xlsx")))
     expect("without --, such a name is an unknown option", run(batch, "-notas", "r.xlsx").returncode == 3)
 
+    # A command's relative report is the working folder's; a name without an extension gets
+    # ".xlsx", and the success line names the report from the root (a drive's, under wine).
+    relative = run(batch, "boas", "sem-extensao")
+    saved_at = [line for line in relative.stderr.splitlines() if "Planilha salva em " in line]
+    expect(f"a relative report without an extension: {relative.returncode} {relative.stderr}",
+           relative.returncode == 0 and os.path.exists(os.path.join(work, "sem-extensao.xlsx"))
+           and not os.path.exists(os.path.join(work, "sem-extensao")))
+    expect(f"the success line names the saved report: {saved_at}",
+           len(saved_at) == 1 and saved_at[0].endswith(
+               DELIMITER + "sem-extensao.xlsx" if LAUNCHER
+               else " Planilha salva em " + os.path.join(work, "sem-extensao.xlsx")))
+
     for failure in failures:
         print("FAILED:", failure)
     print(f"{len(failures)} failures")
