@@ -50,7 +50,7 @@ class ExtractionRun {
   void ProcessFiles(const std::vector<std::string>& Linhas, RunOutcome& outcome);
   void LeaveOutCancelled(RunOutcome& outcome);
   void WriteTotals(RunOutcome& outcome);
-  void WriteFilesSheet();
+  void FinishFilesSheet();
   void SaveReport(const std::vector<std::string>& Linhas, RunOutcome& outcome);
   void OfferToOpen(const std::string& reportPath);
   void CloseRun();
