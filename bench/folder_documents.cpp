@@ -1,5 +1,6 @@
 #include "bench/folder_documents.h"
 
+#include <array>
 #include <string_view>
 
 #include "bench/fiscal_codes.h"
@@ -187,28 +188,21 @@ void TransportDocument(XmlText& xml, const InvoiceFacts& facts) {
 }  // namespace
 
 FolderExtra ExtraOf(std::uint64_t seed, std::int64_t index) {
+  // The extras of the first rolls out of a hundred; every other roll gives none.
+  constexpr std::array<FolderExtra, 9> kRolls{
+      FolderExtra::kCancellationBefore,
+      FolderExtra::kCancellationAfter,
+      FolderExtra::kCancellationAppended,
+      FolderExtra::kCopy,
+      FolderExtra::kCopy,
+      FolderExtra::kCorrectionLetter,
+      FolderExtra::kStatusAnswer,
+      FolderExtra::kSummary,
+      FolderExtra::kTransportDocument,
+  };
   RandomStream random = RandomStream(seed ^ kExtrasStream).Fork(static_cast<std::uint64_t>(index));
-  switch (random.Between(0, 99)) {
-    case 0:
-      return FolderExtra::kCancellationBefore;
-    case 1:
-      return FolderExtra::kCancellationAfter;
-    case 2:
-      return FolderExtra::kCancellationAppended;
-    case 3:
-    case 4:
-      return FolderExtra::kCopy;
-    case 5:
-      return FolderExtra::kCorrectionLetter;
-    case 6:
-      return FolderExtra::kStatusAnswer;
-    case 7:
-      return FolderExtra::kSummary;
-    case 8:
-      return FolderExtra::kTransportDocument;
-    default:
-      return FolderExtra::kNone;
-  }
+  const auto roll = static_cast<std::size_t>(random.Between(0, 99));
+  return roll < kRolls.size() ? kRolls[roll] : FolderExtra::kNone;
 }
 
 CorpusShape ShapeOf(std::uint64_t seed, std::int64_t count) {
