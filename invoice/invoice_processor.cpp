@@ -79,6 +79,11 @@ FileOutcome InvoiceProcessor::PProcessarXML(const std::string& path, int layoutI
   }
 }
 
+int InvoiceProcessor::RowOf(const std::string& key) const {
+  const auto found = keys_.find(key);
+  return found == keys_.end() ? 0 : found->second.row;
+}
+
 bool InvoiceProcessor::SameAsRow(int layoutIndex, int earlierRow) {
   // The copy's row goes where the next invoice's would, is read back as the earlier one is, and
   // is emptied again: cells are compared as the report shows them, not the files' bytes.

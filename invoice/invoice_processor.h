@@ -49,6 +49,9 @@ class InvoiceProcessor {
   // message and swallowed, leaving no partial data row behind. Other throwables pass.
   FileOutcome PProcessarXML(const std::string& path, int layoutIndex);
 
+  // The row that the invoice of key wrote in this run; 0 when none did (and for "").
+  int RowOf(const std::string& key) const;
+
  private:
   void PrepareSheet();
   void PCabecalhoExcel(int layoutIndex);

@@ -96,7 +96,7 @@ void ExtractionRun::Run(RunOutcome& outcome) {
     return;
   }
   WriteTotals(outcome);
-  WriteFilesSheet();
+  FinishFilesSheet();
   SaveReport(*reportPath, Linhas, outcome);
 }
 
@@ -139,6 +139,10 @@ void ExtractionRun::ProcessFiles(const std::vector<std::string>& Linhas, RunOutc
       refusal =
           notices::CopyDiffers(file.description.accessKey, file.copyOf, base::FileNameOf(path));
     }
+    if (file.written && !ledger_.Writing()) {
+      // The files sheet takes each file's row as it comes, once there is a workbook to hold it.
+      ledger_.StartWriting(report_.AddWorksheet(kFilesSheetName));
+    }
     ledger_.Record(path, file, refusal);
     if (file.written) {
       // Each row moves the bar one step further than its file's place.
@@ -173,7 +177,8 @@ bool ExtractionRun::StopRequested(bool due) {
 
 void ExtractionRun::LeaveOutCancelled(RunOutcome& outcome) {
   // Cancellations may come after their invoice in the folder, so rows go only once all is read.
-  const std::vector<int> rows = ledger_.TakeCancelledRows();
+  const std::vector<int> rows =
+      ledger_.TakeCancelledRows([this](const std::string& key) { return processor_.RowOf(key); });
   if (!rows.empty()) {
     report_.RemoveRows(rows);
     outcome.rowsWritten -= static_cast<int>(rows.size());
@@ -192,8 +197,8 @@ void ExtractionRun::WriteTotals(RunOutcome& outcome) {
   });
 }
 
-void ExtractionRun::WriteFilesSheet() {
-  app::WriteFilesSheet(*report_.AddWorksheet(kFilesSheetName), ledger_.Entries());
+void ExtractionRun::FinishFilesSheet() {
+  ledger_.FinishWriting();
 }
 
 void ExtractionRun::SaveReport(std::string reportPath, const std::vector<std::string>& Linhas,

@@ -58,7 +58,7 @@ class ExtractionRun {
   bool StopRequested(bool due);
   void LeaveOutCancelled(RunOutcome& outcome);
   void WriteTotals(RunOutcome& outcome);
-  void WriteFilesSheet();
+  void FinishFilesSheet();
   void SaveReport(std::string reportPath, const std::vector<std::string>& Linhas,
                   RunOutcome& outcome);
   void OfferToOpen(const std::string& reportPath);
