@@ -5,10 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "invoice/column_accumulators.h"
 #include "invoice/invoice_reader.h"
-#include "sheet/report_layout.h"
 
 namespace invoice {
+
+// The report's layouts, as the window's layout choice numbers them.
+inline constexpr int kAnalyticLayout = 0;
+inline constexpr int kSyntheticLayout = 1;
 
 // How a located node's text becomes the text of its cell.
 enum class TextRule {
@@ -18,12 +22,16 @@ enum class TextRule {
   kMoney,       // every "." replaced by ",", the decimal comma of the report
 };
 
-// One column of a report layout: where it stands, its header text, the node it shows and how.
+// One column of a report layout: where it stands, its header text, the node it shows and how,
+// and, for a totalled column, the label above its total and the accumulator of its sum ("" and
+// nullptr for a column without a total).
 struct ReportColumn {
   int column;
   std::string_view header;
   xml::XmlElement InvoiceReader::*node;
   TextRule rule;
+  std::string_view totalLabel = {};
+  sheet::Currency ColumnTotals::*accumulator = nullptr;
 };
 
 // The columns of a layout in ascending order: 29 for the analytic layout (0), 23 for the

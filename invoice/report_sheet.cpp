@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "invoice/report_totals.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
@@ -58,9 +59,9 @@ std::shared_ptr<sheet::Worksheet> ReportSheet::AddWorksheet(const std::string& n
   return ExcelWorkbook->WorksheetsAdd(name);
 }
 
-void ReportSheet::WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
+void ReportSheet::WriteTotals(int layoutIndex, ColumnTotals& totals,
                               const sheet::ShowMessage& showMessage) {
-  sheet::WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, showMessage);
+  WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, showMessage);
 }
 
 void ReportSheet::SaveAndQuit(const std::string& path) {

@@ -46,7 +46,7 @@ const char* const kHelp =
 namespace app {
 
 int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerminal) {
-  int layoutIndex = sheet::kAnalyticLayout;
+  int layoutIndex = invoice::kAnalyticLayout;
   std::vector<std::string> paths;
   bool options = true;
   for (const std::string& argument : arguments) {
@@ -62,7 +62,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
       std::printf("extrair-xml-lote %s\n", kVersion);
       return kSavedComplete;
     } else if (argument == "--sintetico") {
-      layoutIndex = sheet::kSyntheticLayout;
+      layoutIndex = invoice::kSyntheticLayout;
     } else if (argument.size() > 1 && argument[0] == '-') {
       std::fprintf(stderr, "Opção desconhecida: %s\n\n%s", argument.c_str(), kHelp);
       return kBadArguments;

@@ -64,8 +64,8 @@ TEST(MoneyValue, ReadsXmlDecimalsWhateverTheLocaleAndNothingElse) {
 }
 
 TEST(ReportColumns, LayoutsShareTheirFirstEightColumnsAndEndWithTheInvoiceTotal) {
-  const auto analytic = invoice::ReportColumns(sheet::kAnalyticLayout);
-  const auto synthetic = invoice::ReportColumns(sheet::kSyntheticLayout);
+  const auto analytic = invoice::ReportColumns(invoice::kAnalyticLayout);
+  const auto synthetic = invoice::ReportColumns(invoice::kSyntheticLayout);
   ASSERT_EQ(analytic.size(), 29u);
   ASSERT_EQ(synthetic.size(), 23u);
   EXPECT_TRUE(invoice::ReportColumns(2).empty());
