@@ -131,7 +131,7 @@ void InvoiceProcessor::WriteDataRow(int layoutIndex) {
     for (; written < columns.size(); ++written) {
       if (rowNumbers_[written]) {
         Planilha.SetCellNumber(report_.Linha(), columns[written].column, *rowNumbers_[written],
-                               sheet::NumberFormat::TwoDecimals);
+                               sheet::NumberFormat::ThousandsTwoDecimals);
       } else {
         Planilha.SetCell(report_.Linha(), columns[written].column, rowTexts_[written]);
       }

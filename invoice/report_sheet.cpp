@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "invoice/report_format.h"
 #include "invoice/report_totals.h"
 #include "sheet/report_layout.h"
 
@@ -61,7 +62,9 @@ std::shared_ptr<sheet::Worksheet> ReportSheet::AddWorksheet(const std::string& n
 
 void ReportSheet::WriteTotals(int layoutIndex, ColumnTotals& totals,
                               const sheet::ShowMessage& showMessage) {
+  const int lastDataRow = UltimaLinha_ - 1;
   WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, showMessage);
+  FormatReport(Worksheet(), layoutIndex, lastDataRow);
 }
 
 void ReportSheet::SaveAndQuit(const std::string& path) {

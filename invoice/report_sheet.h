@@ -48,7 +48,8 @@ class ReportSheet {
   std::shared_ptr<sheet::Worksheet> AddWorksheet(const std::string& name);
 
   // The totals block of the layout below the data rows (see WriteTotalsBlock), leaving both
-  // counters on the totals row. Raises base::Error when there is no worksheet.
+  // counters on the totals row, then the sheet's header, filter and print (see FormatReport).
+  // Raises base::Error when there is no worksheet.
   void WriteTotals(int layoutIndex, ColumnTotals& totals, const sheet::ShowMessage& showMessage);
 
   // Saves the workbook at path, tells the application to quit and detaches it. Raises base::Error

@@ -65,7 +65,7 @@ void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns
   for (const SummedColumn& summed : columns) {
     // A number, not a text, so that the user's own formulas over the report can use it.
     Planilha.SetCellNumber(UltimaLinha, summed.column, summed.sum->Cents(),
-                           NumberFormat::TwoDecimals);
+                           NumberFormat::ThousandsTwoDecimals);
   }
 }
 

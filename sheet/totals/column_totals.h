@@ -44,7 +44,8 @@ void PTotalExcel(Worksheet& Planilha, std::span<const SummedColumn> columns, int
 // The totals block below the data rows: sums rows 2 to UltimaLinha - 1 of every column into its
 // accumulator, then writes the separator row (an empty text in the column before the first
 // summed one), the labels row and the totals row, leaving Linha and UltimaLinha on the totals
-// row. Each total is a number rounded to cents (halves away from zero) shown with two decimals.
+// row. Each total is a number rounded to cents (halves away from zero) shown with a thousands
+// separator and two decimals.
 // No columns write nothing and move nothing.
 void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns, int& Linha,
                       int& UltimaLinha, const ShowMessage& showMessage);
