@@ -12,6 +12,9 @@ struct ColumnTotals {
       TotalBCICMSST, TotalTotICMSST, TotalFCPST, TotalFCPSTRet, TotalValorProduto, TotalTotFrete,
       TotalTotSeguro, TotalTotDesc, TotalII, TotalTotIPI, TotalTotIPIDevol, TotalTotPIS,
       TotalTotConfins, TotalTotOutros, TotalNf;
+  // The complete layout's totals that the twenty above do not hold.
+  sheet::Currency icmsBase, fcpSt, icmsMono, icmsMonoWithheld, icmsMonoEarlier, approximateTaxes,
+      ibsCbsBase, ibs, cbs, selectiveTax, totalWithReformTaxes;
 
   // Sets every accumulator to zero.
   void PZeraTotais() { *this = ColumnTotals{}; }

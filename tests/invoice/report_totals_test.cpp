@@ -191,7 +191,7 @@ TEST_F(TotalsBlock, AFailingReadEndsTheBlockBeforeAnyWrite) {
 
 TEST_F(TotalsBlock, AnUnknownLayoutTouchesNothing) {
   sheet_ = TwoInvoices(29, ',');
-  for (const int layout : {2, -1}) {
+  for (const int layout : {3, -1}) {
     Run(layout, ',');
   }
   EXPECT_TRUE(sheet_.reads.empty());
