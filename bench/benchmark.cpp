@@ -45,7 +45,7 @@ struct Options {
   bool million = false;
   std::string corpusRoot;
   std::uint64_t seed = 1;
-  int layoutIndex = sheet::kAnalyticLayout;
+  int layoutIndex = invoice::kAnalyticLayout;
   int repetitions = 1;
 };
 
@@ -60,7 +60,7 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
     if (flag == "--milhao") {
       options.million = true;
     } else if (flag == "--sintetico") {
-      options.layoutIndex = sheet::kSyntheticLayout;
+      options.layoutIndex = invoice::kSyntheticLayout;
     } else if (flag == "--tamanhos" && hasValue) {
       auto sizes = bench::ParseCountList(argv[++i]);
       if (!sizes || std::count(sizes->begin(), sizes->end(), 0) > 0) {
@@ -241,7 +241,7 @@ int main(int argc, char* argv[]) {
   const std::string corpusRoot = keepCorpus ? options.corpusRoot : scratch + "/corpus";
 
   std::fprintf(stderr, "modelo %s (%zu colunas), semente %llu, %d repetição(ões) por fase\n",
-               options.layoutIndex == sheet::kAnalyticLayout ? "analítico" : "sintético",
+               options.layoutIndex == invoice::kAnalyticLayout ? "analítico" : "sintético",
                invoice::ReportColumns(options.layoutIndex).size(),
                static_cast<unsigned long long>(options.seed), options.repetitions);
 

@@ -12,6 +12,7 @@
 #include "app/core/path_choosers.h"
 #include "app/core/run_outcome.h"
 #include "app/core/run_view.h"
+#include "invoice/column_accumulators.h"
 #include "invoice/invoice_processor.h"
 #include "invoice/invoice_reader.h"
 #include "invoice/report_sheet.h"
@@ -74,7 +75,7 @@ class ExtractionRun {
   invoice::InvoiceReader reader_;
   invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;
-  sheet::ColumnTotals totals_;
+  invoice::ColumnTotals totals_;
   FileLedger ledger_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/path_names.h"
+#include "invoice/invoice_reader.h"
 
 namespace app::notices {
 namespace {
@@ -169,9 +170,8 @@ std::vector<std::string> FilesSheetHeaders() {
 std::string SituationText(FileSituation situation, const std::string& label) {
   switch (situation) {
     case FileSituation::kExported:
-      return "exportada";
     case FileSituation::kExportedTest:
-      return "exportada, ambiente de homologação";
+      return invoice::SituationOfRow(situation == FileSituation::kExportedTest);
     case FileSituation::kCancelled:
       return "cancelada";
     case FileSituation::kDenied:

@@ -66,7 +66,7 @@ constexpr std::array kControls{
     ControlLayout{Control::rgModeloExcel,
                   "rgModeloExcel",
                   ControlKind::RadioGroup,
-                  {208, 122, 193, 59},
+                  {164, 122, 280, 59},
                   "Modo da Planilha ",
                   {},
                   5,
@@ -115,6 +115,7 @@ static_assert(InControlOrder());
 constexpr std::array kRadioItems{
     RadioItemLayout{"rgModeloExcelAnalitico", "Analitico"},
     RadioItemLayout{"rgModeloExcelSintetico", "Sintético"},
+    RadioItemLayout{"rgModeloExcelCompleto", "Completo"},
 };
 
 }  // namespace

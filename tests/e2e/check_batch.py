@@ -80,6 +80,16 @@ def main(batch, work, version):
     expect("synthetic totals end at column 23",
            sheet.cell(5, 23).value == "Total Somado de Totas NFs" and sheet.cell(5, 24).value is None)
 
+    completo = run(batch, "--completo", good, os.path.join(work, "completo.xlsx"))
+    expect(f"a complete-layout run exits 0: {completo.returncode} {completo.stderr}",
+           completo.returncode == 0)
+    sheet = openpyxl.load_workbook(os.path.join(work, "completo.xlsx")).worksheets[0]
+    expect("the complete layout has 49 columns, its total of vNF at column 43",
+           sheet.cell(1, 49).value == "Valor Total da NF-e com IBS, CBS e IS"
+           and sheet.cell(1, 50).value is None and sheet.cell(7, 43).value == 30.05
+           and sheet.cell(2, 4).is_date and sheet.freeze_panes == "A2"
+           and sheet.auto_filter.ref == "A1:AW3")
+
     # A cancelled invoice, its event, a copy and a correction letter need no action: exit 0, the
     # success line followed by what was left out, and the same counts on the last line.
     cancelled_key = f"4124{3:040d}"

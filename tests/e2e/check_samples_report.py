@@ -258,7 +258,7 @@ def main(batch, folder, out_dir, layout, separator, locale=None):
             wanted = number if number is not None else typed(entry.replace(".", ","), separator)
             if not same(cell.value, wanted):
                 failures.append(f"{name} column {column}: {cell.value!r}, wanted {wanted!r}")
-            if number is not None and cell.number_format != "0.00":
+            if number is not None and cell.number_format != "#,##0.00":
                 failures.append(f"{name} column {column}: shown as {cell.number_format!r}")
 
     totals_row = 2 + len(rows) + 3
@@ -270,7 +270,7 @@ def main(batch, folder, out_dir, layout, separator, locale=None):
         cell = sheet.cell(row=totals_row, column=column)
         if not same(cell.value, wanted):
             failures.append(f"total of column {column}: {cell.value!r}, wanted {wanted!r}")
-        if cell.number_format != "0.00":
+        if cell.number_format != "#,##0.00":
             failures.append(f"total of column {column}: shown as {cell.number_format!r}")
     if sheet.cell(row=totals_row, column=9).value is not None:
         failures.append("column 9 has a total")

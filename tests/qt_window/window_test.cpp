@@ -81,6 +81,7 @@ class WindowTest : public QObject {
   QLineEdit* Report() { return Find<QLineEdit>("edtCaminhoExcel"); }
   QRadioButton* Analitico() { return Find<QRadioButton>("rgModeloExcelAnalitico"); }
   QRadioButton* Sintetico() { return Find<QRadioButton>("rgModeloExcelSintetico"); }
+  QRadioButton* Completo() { return Find<QRadioButton>("rgModeloExcelCompleto"); }
 
   // Chooses both paths with the chooser buttons, as a user does, and clicks Extrair.
   void RunWith(const std::string& folder, const std::string& report) {
@@ -135,7 +136,7 @@ class WindowTest : public QObject {
     QCOMPARE(Find<QLabel>("lblCaminhoXML")->text(), QString("Caminho para XML"));
     QCOMPARE(Find<QLabel>("lblCaminhoExcel")->text(), QString("Salvar em"));
     QCOMPARE(Find<QGroupBox>("rgModeloExcel")->title(), QString("Modo da Planilha "));
-    QCOMPARE(Find<QGroupBox>("rgModeloExcel")->geometry(), QRect(208, 122, 193, 59));
+    QCOMPARE(Find<QGroupBox>("rgModeloExcel")->geometry(), QRect(164, 122, 280, 59));
     QCOMPARE(Find<QPushButton>("btnExtrair")->text(), QString("&Extrair"));
     QCOMPARE(Find<QPushButton>("btnExtrair")->geometry(), QRect(232, 200, 129, 33));
     QCOMPARE(Folder()->geometry(), QRect(139, 29, 368, 23));
@@ -157,8 +158,9 @@ class WindowTest : public QObject {
     QVERIFY(Find<QPushButton>("btnExtrair")->isEnabled());
     QVERIFY(!Find<QProgressBar>("pbBarraDeProgresso")->isVisible());
     QCOMPARE(window->focusWidget(), Find<QStatusBar>("Status"));
-    QCOMPARE(TabStops(), QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair",
-                                      "rgModeloExcelAnalitico", "rgModeloExcelSintetico"}));
+    QCOMPARE(TabStops(),
+             QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "rgModeloExcelAnalitico",
+                          "rgModeloExcelSintetico", "rgModeloExcelCompleto"}));
   }
 
   // The controls against the expectations the Windows window shares.
@@ -195,6 +197,7 @@ class WindowTest : public QObject {
     initialTabOrder.removeAll(QString());
     QCOMPARE(Analitico()->text(), Q(kExpectedRadioItems[0]));
     QCOMPARE(Sintetico()->text(), Q(kExpectedRadioItems[1]));
+    QCOMPARE(Completo()->text(), Q(kExpectedRadioItems[2]));
     QCOMPARE(Find<QLabel>("StatusPanel")->text(),
              QString(kExpectedStatusSpaces, ' ') + Q(kExpectedStatusNotice));
     QCOMPARE(AsExpected(TabStops()), initialTabOrder);
@@ -214,9 +217,9 @@ class WindowTest : public QObject {
              QStringList({"Alerta|64|Por favor selecione os caminhos corretamente"}));
     ExpectControls(false);
     QVERIFY(Analitico()->isChecked());
-    QCOMPARE(TabStops(),
-             QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "edtCaminhoExcel",
-                          "rgModeloExcelAnalitico", "rgModeloExcelSintetico", "edtCaminhoXML"}));
+    QCOMPARE(TabStops(), QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "edtCaminhoExcel",
+                                      "rgModeloExcelAnalitico", "rgModeloExcelSintetico",
+                                      "rgModeloExcelCompleto", "edtCaminhoXML"}));
 
     dialogs->shown.clear();
     Report()->setText("/tmp/r.xlsx");
@@ -278,6 +281,20 @@ class WindowTest : public QObject {
     QCOMPARE(sheet.Text(3, 1), std::string("11"));
     QCOMPARE(sheet.Text(1, 23), std::string("Valor da NF-e/NFC-e"));
     QVERIFY(!sheet.Has(1, 24));
+  }
+
+  // The third item chooses the complete layout, and the next run starts on the first again.
+  void theThirdItemWritesTheCompleteLayout() {
+    TempFolder folder;
+    TempFolder out;
+    WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+    Completo()->setChecked(true);
+    RunWith(folder.Path(), out / "r.xlsx");
+    const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
+    QCOMPARE(sheet.Text(1, 18), std::string("Situação"));
+    QCOMPARE(sheet.Text(1, 49), std::string("Valor Total da NF-e com IBS, CBS e IS"));
+    QVERIFY(!sheet.Has(1, 50));
+    QVERIFY(Analitico()->isChecked());
   }
 
   void yesOpensTheReportAndASecondRunStartsANewWorkbook() {

@@ -241,7 +241,7 @@ TEST_F(RealFolderFixture, TheFilesSheetAccountsForEveryFile) {
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[0].name, "Planilha1");
     EXPECT_TRUE(sheets[0].active);
-    EXPECT_EQ(sheets[0].freezePanes, "");
+    EXPECT_EQ(sheets[0].freezePanes, "A2");
     EXPECT_EQ(sheets[0].Text(2, 8), kFirst);
     EXPECT_EQ(sheets[0].Text(3, 8), kSecond);
     EXPECT_FALSE(sheets[0].Has(4, 1));

@@ -213,6 +213,7 @@ TEST_F(Win32WindowTest, ControlsStandAsBothWindowsExpect) {
 
   EXPECT_EQ(Text(Find("rgModeloExcelAnalitico")), kExpectedRadioItems[0]);
   EXPECT_EQ(Text(Find("rgModeloExcelSintetico")), kExpectedRadioItems[1]);
+  EXPECT_EQ(Text(Find("rgModeloExcelCompleto")), kExpectedRadioItems[2]);
   EXPECT_TRUE(Checked("rgModeloExcelAnalitico"));
   EXPECT_FALSE(Checked("rgModeloExcelSintetico"));
   wchar_t status[256] = {};
@@ -302,6 +303,22 @@ TEST_F(Win32WindowTest, RunsOverEveryEntryWithControlsLockedWhileItWorks) {
   EXPECT_EQ(sheet.Text(3, 1), "11");
   EXPECT_EQ(sheet.Text(1, 23), "Valor da NF-e/NFC-e");
   EXPECT_FALSE(sheet.Has(1, 24));
+}
+
+// The third item chooses the complete layout, and the next run starts on the first again.
+TEST_F(Win32WindowTest, TheThirdItemWritesTheCompleteLayout) {
+  TempFolder folder;
+  TempFolder out;
+  WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+  Click("rgModeloExcelCompleto");
+  EXPECT_TRUE(Checked("rgModeloExcelCompleto"));
+  EXPECT_FALSE(Checked("rgModeloExcelAnalitico"));
+  RunWith(folder.Path(), out / "c.xlsx");
+  const auto sheet = testsupport::ReadXlsx(out / "c.xlsx");
+  EXPECT_EQ(sheet.Text(1, 18), "Situação");
+  EXPECT_EQ(sheet.Text(1, 49), "Valor Total da NF-e com IBS, CBS e IS");
+  EXPECT_FALSE(sheet.Has(1, 50));
+  EXPECT_TRUE(Checked("rgModeloExcelAnalitico"));
 }
 
 TEST_F(Win32WindowTest, YesOpensTheReportWithTheShell) {
