@@ -19,6 +19,44 @@ std::wstring WidePath(const std::string& utf8) {
   return wide;
 }
 
+std::wstring FullWidePath(const std::wstring& wide) {
+  if (wide.empty()) {
+    return wide;
+  }
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) {
+    return wide;
+  }
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) {
+    return wide;
+  }
+  full.resize(length);
+  return full;
+}
+
+std::wstring WideFilePath(const std::string& utf8) {
+  // CreateDirectoryW's limit, the lowest of the calls', leaves room for an 8.3 name in the folder.
+  constexpr std::size_t kLongPath = MAX_PATH - 12;
+  std::wstring wide = WidePath(utf8);
+  if (wide.empty() || wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) {
+    return wide;
+  }
+  const std::wstring full = FullWidePath(wide);
+  if (full.size() < kLongPath) {
+    return wide;
+  }
+  // The prefixed form is taken as it is, so it must be whole: a drive or a server's share.
+  if (full.rfind(L"\\\\", 0) == 0) {
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  }
+  if (full.size() > 2 && full[1] == L':' && full[2] == L'\\') {
+    return L"\\\\?\\" + full;
+  }
+  return wide;
+}
+
 std::string Utf8FromWide(const std::wstring& wide) {
   if (wide.empty()) {
     return {};
@@ -39,12 +77,28 @@ std::string WindowsErrorReason(unsigned long code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
       return "a pasta não existe";
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_REM_NOT_LIST:
+      return "o caminho de rede não foi encontrado";
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_NETWORK_BUSY:
+    case ERROR_SEM_TIMEOUT:
+      return "a conexão de rede foi perdida ou não responde";
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_LOGON_FAILURE:
+      return "sem permissão de acesso ao caminho de rede";
     case ERROR_ACCESS_DENIED:
       return "sem permissão para gravar na pasta";
     case ERROR_WRITE_PROTECT:
       return "a unidade está protegida contra gravação";
+    case ERROR_NOT_READY:
+      return "a unidade não está pronta";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
@@ -52,18 +106,42 @@ std::string WindowsErrorReason(unsigned long code) {
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
       return "o arquivo está em uso por outro programa";
+    case ERROR_DELETE_PENDING:
+      return "o arquivo está sendo excluído";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return "não há espaço livre no disco";
     case ERROR_NOT_ENOUGH_QUOTA:
       return "a cota de disco foi excedida";
+    case ERROR_FILE_TOO_LARGE:
+      return "o arquivo excede o tamanho máximo permitido";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return "já existe um arquivo com esse nome";
     case ERROR_FILENAME_EXCED_RANGE:
       return "o nome do arquivo é longo demais";
     case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
       return "o nome do arquivo ou da pasta não é válido";
+    case ERROR_INVALID_HANDLE:
+    case ERROR_BAD_DEVICE:
+      return "o caminho não indica um arquivo comum";
     case ERROR_CANT_RESOLVE_FILENAME:
       return "o caminho tem ligações simbólicas em ciclo";
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE:
+      return "erro de leitura ou gravação no disco";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return "memória insuficiente";
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return "há arquivos abertos demais";
+    case ERROR_NOT_SUPPORTED:
+      return "a operação não é permitida nesse local";
     default:
       break;
   }

@@ -30,7 +30,8 @@ std::string FirstLines(std::FILE* file) {
 }  // namespace
 
 PhaseOutcome RunLikeBatchCommand(const std::string& folder, const std::string& reportPath,
-                                 int layoutIndex, std::int64_t expected, bool includeSubfolders) {
+                                 int layoutIndex, const CorpusShape& expected,
+                                 bool includeSubfolders) {
   std::unique_ptr<std::FILE, FileCloser> messages(std::tmpfile());
   if (!messages) {
     return {false, 0, "tmpfile falhou"};
@@ -45,11 +46,16 @@ PhaseOutcome RunLikeBatchCommand(const std::string& folder, const std::string& r
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  if (!outcome.saved || outcome.filesListed != expected || outcome.rowsWritten != expected) {
+  if (!outcome.saved || outcome.filesListed != expected.files ||
+      outcome.rowsWritten != expected.rows || outcome.cancelled != expected.cancelled ||
+      outcome.copies != expected.copies || outcome.otherDocuments != expected.otherDocuments) {
     return {false, seconds,
             "gravado=" + std::to_string(outcome.saved) +
-                " arquivos=" + std::to_string(outcome.filesListed) + " linhas=" +
-                std::to_string(outcome.rowsWritten) + "\n" + FirstLines(messages.get())};
+                " arquivos=" + std::to_string(outcome.filesListed) +
+                " linhas=" + std::to_string(outcome.rowsWritten) + " canceladas=" +
+                std::to_string(outcome.cancelled) + " cópias=" + std::to_string(outcome.copies) +
+                " outros=" + std::to_string(outcome.otherDocuments) + "\n" +
+                FirstLines(messages.get())};
   }
   return {true, seconds, {}};
 }

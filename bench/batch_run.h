@@ -4,16 +4,17 @@
 #include <string>
 
 #include "bench/child_phase.h"
+#include "bench/folder_documents.h"
 
 namespace bench {
 
 // The whole run as the batch command makes it (listing, per-invoice processing, totals, save
 // to reportPath with the built-in server, decimal comma), with its messages kept off the
-// terminal. Fails unless the report was saved with one row for each of expected files; the
-// message then holds the run's first messages. includeSubfolders is the batch command's
-// --subpastas.
+// terminal. Fails unless the report was saved after listing expected's files, with its rows, its
+// cancelled invoices, copies and other documents; the message then holds the run's first
+// messages. includeSubfolders is the batch command's --subpastas.
 PhaseOutcome RunLikeBatchCommand(const std::string& folder, const std::string& reportPath,
-                                 int layoutIndex, std::int64_t expected,
+                                 int layoutIndex, const CorpusShape& expected,
                                  bool includeSubfolders = false);
 
 }  // namespace bench

@@ -26,9 +26,11 @@ const char* const kHelp =
     "\n"
     "Mede, para cada tamanho de corpus, a execução inteira como o extrair-xml-lote a faz\n"
     "(listagem, notas, totais, gravação do .xlsx) contra dois pisos: A, ler e analisar cada\n"
-    "arquivo com pugixml; B, gravar as mesmas linhas x colunas com libxlsxwriter em modo\n"
-    "constant_memory. Cada fase roda num processo filho próprio, que dá o seu pico de memória.\n"
-    "Mede também a mesma execução com --subpastas sobre as mesmas notas num único arquivo .zip.\n"
+    "arquivo com pugixml; B, gravar as mesmas linhas x colunas e a folha Arquivos (8 colunas,\n"
+    "uma linha por arquivo) com libxlsxwriter em modo constant_memory. O corpus tem, além das\n"
+    "notas, eventos de cancelamento, cópias e outros documentos, como uma pasta real. Cada fase\n"
+    "roda num processo filho próprio, que dá o seu pico de memória.\n"
+    "Mede também a mesma execução com --subpastas sobre os mesmos arquivos num único .zip.\n"
     "\n"
     "  --tamanhos LISTA   tamanhos separados por vírgula (padrão 1000,10000,100000; aceita 10k, "
     "1m)\n"
@@ -45,7 +47,7 @@ struct Options {
   bool million = false;
   std::string corpusRoot;
   std::uint64_t seed = 1;
-  int layoutIndex = sheet::kAnalyticLayout;
+  int layoutIndex = invoice::kAnalyticLayout;
   int repetitions = 1;
 };
 
@@ -60,7 +62,7 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
     if (flag == "--milhao") {
       options.million = true;
     } else if (flag == "--sintetico") {
-      options.layoutIndex = sheet::kSyntheticLayout;
+      options.layoutIndex = invoice::kSyntheticLayout;
     } else if (flag == "--tamanhos" && hasValue) {
       auto sizes = bench::ParseCountList(argv[++i]);
       if (!sizes || std::count(sizes->begin(), sizes->end(), 0) > 0) {
@@ -115,17 +117,18 @@ double Mib(long kib) {
   return static_cast<double>(kib) / 1024.0;
 }
 
-// The corpus of one size: reused when the folder already holds exactly that many files,
-// generated when it holds none; anything else is refused rather than measured.
+// The corpus of one size: reused when the folder already holds exactly as many files as it
+// gives, generated when it holds none; anything else is refused rather than measured.
 bool PrepareCorpus(const std::string& folder, std::int64_t size, std::uint64_t seed) {
   const std::size_t existing = bench::ListXmlFiles(folder).size();
-  if (existing == static_cast<std::size_t>(size)) {
+  const std::int64_t files = bench::ShapeOf(seed, size).files;
+  if (existing == static_cast<std::size_t>(files)) {
     std::fprintf(stderr, "corpus %s reaproveitado\n", folder.c_str());
     return true;
   }
   if (existing != 0) {
     std::fprintf(stderr, "A pasta %s tem %zu arquivos .xml; esperados %lld. Use outra pasta.\n",
-                 folder.c_str(), existing, static_cast<long long>(size));
+                 folder.c_str(), existing, static_cast<long long>(files));
     return false;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -141,33 +144,34 @@ bool Measure(const Options& options, const std::string& folder, const std::strin
   const int columns = static_cast<int>(invoice::ReportColumns(options.layoutIndex).size());
   const std::string report = scratch + "/relatorio.xlsx";
   const std::string floorSheet = scratch + "/piso-b.xlsx";
-  const std::int64_t size = result.invoices;
+  const bench::CorpusShape shape = bench::ShapeOf(options.seed, result.invoices);
   std::error_code ignored;
   for (int repetition = 0; repetition < options.repetitions; ++repetition) {
     const bool first = repetition == 0;
     std::fflush(nullptr);
     KeepBest(result.run, bench::RunInChild([&] {
-               return bench::RunLikeBatchCommand(folder, report, options.layoutIndex, size);
+               return bench::RunLikeBatchCommand(folder, report, options.layoutIndex, shape);
              }),
              first);
     std::filesystem::remove(report, ignored);
     KeepBest(result.zipRun, bench::RunInChild([&] {
-               return bench::RunLikeBatchCommand(zipFolder, report, options.layoutIndex, size,
+               return bench::RunLikeBatchCommand(zipFolder, report, options.layoutIndex, shape,
                                                  true);
              }),
              first);
     std::filesystem::remove(report, ignored);
-    KeepBest(result.floorA, bench::RunInChild([&] { return bench::ParseEveryFile(folder, size); }),
-             first);
+    KeepBest(result.floorA,
+             bench::RunInChild([&] { return bench::ParseEveryFile(folder, shape.files); }), first);
     KeepBest(result.floorB, bench::RunInChild([&] {
-               return bench::WriteTypicalSheet(size, columns, floorSheet, scratch);
+               return bench::WriteTypicalSheet(shape.rows, columns, shape.files, floorSheet,
+                                               scratch);
              }),
              first);
     std::filesystem::remove(floorSheet, ignored);
     for (const auto* phase : {&result.run, &result.zipRun, &result.floorA, &result.floorB}) {
       if (!phase->outcome.ok) {
-        std::fprintf(stderr, "Fase falhou com %lld notas: %s\n", static_cast<long long>(size),
-                     phase->outcome.message.c_str());
+        std::fprintf(stderr, "Fase falhou com %lld notas: %s\n",
+                     static_cast<long long>(result.invoices), phase->outcome.message.c_str());
         return false;
       }
     }
@@ -219,11 +223,12 @@ void PrintTable(const std::vector<SizeResult>& results) {
   std::printf(
       "\nexecução: a execução inteira como no extrair-xml-lote (listagem, notas, totais, "
       "gravação).\n"
-      "piso A: ler cada arquivo e analisá-lo com pugixml. piso B: gravar as linhas x colunas com\n"
-      "libxlsxwriter em modo constant_memory. KB/nota: (pico RSS - RSS no início da execução) /\n"
+      "piso A: ler cada arquivo e analisá-lo com pugixml. piso B: gravar as linhas x colunas e a\n"
+      "folha Arquivos com libxlsxwriter em modo constant_memory. KB/nota: (pico RSS - RSS no\n"
+      "início da execução) /\n"
       "notas (KB = KiB); marg.: crescimento do pico entre este tamanho e o anterior, por nota a "
       "mais.\n"
-      "com .zip: a mesma execução com --subpastas, as mesmas notas num único .zip (deflate).\n");
+      "com .zip: a mesma execução com --subpastas, os mesmos arquivos num único .zip (deflate).\n");
 }
 
 }  // namespace
@@ -254,7 +259,7 @@ int main(int argc, char* argv[]) {
   const std::string corpusRoot = keepCorpus ? options.corpusRoot : scratch + "/corpus";
 
   std::fprintf(stderr, "modelo %s (%zu colunas), semente %llu, %d repetição(ões) por fase\n",
-               options.layoutIndex == sheet::kAnalyticLayout ? "analítico" : "sintético",
+               options.layoutIndex == invoice::kAnalyticLayout ? "analítico" : "sintético",
                invoice::ReportColumns(options.layoutIndex).size(),
                static_cast<unsigned long long>(options.seed), options.repetitions);
 

@@ -55,20 +55,35 @@ CorpusSummary GenerateCorpus(const std::string& folder, std::int64_t count, std:
   InvoiceCorpus corpus(seed, count);
   CorpusSummary summary;
   std::string text;
+  std::string extraText;
   std::string path;
-  for (std::int64_t index = 0; index < count; ++index) {
-    const std::string& key = corpus.Write(index, text);
+  const auto write = [&](const std::string& name, const std::string& bytes) {
     path.assign(folder);
     path.push_back('/');
-    path.append(key);
-    path.append("-procNFe.xml");
-    WriteWhole(path, text);
-    const auto size = static_cast<std::int64_t>(text.size());
+    path.append(name);
+    WriteWhole(path, bytes);
+    const auto size = static_cast<std::int64_t>(bytes.size());
     summary.smallestFile = summary.files == 0 ? size : std::min(summary.smallestFile, size);
     summary.largestFile = std::max(summary.largestFile, size);
     summary.bytes += size;
     ++summary.files;
+  };
+  for (std::int64_t index = 0; index < count; ++index) {
+    const std::string& key = corpus.Write(index, text);
+    const FolderExtra extra = ExtraOf(seed, index);
+    if (extra == FolderExtra::kCancellationAppended) {
+      AppendCancellation(corpus.Facts(), text);
+    }
+    write(key + "-procNFe.xml", text);
+    const std::string extraName = ExtraFileName(extra, key);
+    if (extra == FolderExtra::kCopy) {
+      write(extraName, text);
+    } else if (!extraName.empty()) {
+      WriteExtraDocument(extra, corpus.Facts(), extraText);
+      write(extraName, extraText);
+    }
   }
+  summary.shape = ShapeOf(seed, count);
   return summary;
 }
 

@@ -15,7 +15,10 @@ const char* const kHelp =
     "\n"
     "Grava em PASTA (criada se faltar) QUANTIDADE arquivos de NF-e e NFC-e autorizadas\n"
     "sintéticas, com chaves de acesso válidas, de 5 a 20 KB cada, com o nome\n"
-    "<chave>-procNFe.xml. A mesma semente e a mesma quantidade geram sempre os mesmos arquivos.\n"
+    "<chave>-procNFe.xml, e, como numa pasta real, para algumas delas: eventos de cancelamento\n"
+    "(antes da nota, depois dela ou dentro do seu arquivo), cópias com outro nome, cartas de\n"
+    "correção, consultas de situação, resumos e CT-e. A mesma semente e a mesma quantidade\n"
+    "geram sempre os mesmos arquivos.\n"
     "\n"
     "  --semente N  semente dos dados (padrão 1)\n"
     "  --help       mostra esta ajuda\n";
@@ -58,8 +61,9 @@ int main(int argc, char* argv[]) {
   try {
     const bench::CorpusSummary summary = bench::GenerateCorpus(operands[0], *count, seed);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("%lld arquivos em %s: %.1f MB, de %lld a %lld bytes, em %.1f s\n",
-                static_cast<long long>(summary.files), operands[0].c_str(),
+    std::printf("%lld arquivos (%lld notas) em %s: %.1f MB, de %lld a %lld bytes, em %.1f s\n",
+                static_cast<long long>(summary.files),
+                static_cast<long long>(summary.shape.invoices), operands[0].c_str(),
                 static_cast<double>(summary.bytes) / 1e6,
                 static_cast<long long>(summary.smallestFile),
                 static_cast<long long>(summary.largestFile), elapsed.count());

@@ -58,6 +58,44 @@ std::vector<TypicalRow> MakeTypicalRows(int columns) {
   return rows;
 }
 
+// The files sheet's rows: the run lists every file with its name, situation, key, number,
+// model, date and vNF, and an empty detail for an exported invoice.
+void WriteFilesSheet(lxw_workbook* workbook, const std::vector<TypicalRow>& typical,
+                     std::int64_t files) {
+  constexpr lxw_col_t kColumns = 8;
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Arquivos");
+  lxw_format* bold = workbook_add_format(workbook);
+  format_set_bold(bold);
+  lxw_format* money = workbook_add_format(workbook);
+  format_set_num_format(money, "0.00");
+  const std::array<double, kColumns> widths{40, 24, 50, 12, 12, 28, 12, 80};
+  for (lxw_col_t column = 0; column < kColumns; ++column) {
+    worksheet_set_column(sheet, column, column, widths[column], nullptr);
+  }
+  worksheet_freeze_panes(sheet, 1, 0);
+  worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(files), kColumns - 1);
+  for (lxw_col_t column = 0; column < kColumns; ++column) {
+    worksheet_write_string(sheet, 0, column, "Arquivo", bold);
+  }
+  std::string name;
+  std::string number;
+  for (std::int64_t index = 0; index < files; ++index) {
+    const TypicalRow& row = typical[static_cast<std::size_t>(index) % typical.size()];
+    const auto sheetRow = static_cast<lxw_row_t>(index + 1);
+    name.assign(row.texts[7]);
+    name.append("-procNFe.xml");
+    number.clear();
+    AppendPadded(number, static_cast<std::int64_t>(row.leadingNumbers[0]), 0);
+    worksheet_write_string(sheet, sheetRow, 0, name.c_str(), nullptr);
+    worksheet_write_string(sheet, sheetRow, 1, "exportada", nullptr);
+    worksheet_write_string(sheet, sheetRow, 2, row.texts[7].c_str(), nullptr);
+    worksheet_write_string(sheet, sheetRow, 3, number.c_str(), nullptr);
+    worksheet_write_string(sheet, sheetRow, 4, row.leadingNumbers[2] == 65 ? "65" : "55", nullptr);
+    worksheet_write_string(sheet, sheetRow, 5, row.texts[4].c_str(), nullptr);
+    worksheet_write_number(sheet, sheetRow, 6, row.money.empty() ? 0 : row.money.back(), money);
+  }
+}
+
 }  // namespace
 
 PhaseOutcome ParseEveryFile(const std::string& folder, std::int64_t expected) {
@@ -85,8 +123,8 @@ PhaseOutcome ParseEveryFile(const std::string& folder, std::int64_t expected) {
   return {true, seconds, {}};
 }
 
-PhaseOutcome WriteTypicalSheet(std::int64_t rows, int columns, const std::string& path,
-                               const std::string& scratchFolder) {
+PhaseOutcome WriteTypicalSheet(std::int64_t rows, int columns, std::int64_t files,
+                               const std::string& path, const std::string& scratchFolder) {
   const std::vector<TypicalRow> typical = MakeTypicalRows(columns);
   const Clock::time_point start = Clock::now();
   std::string tmpdir = scratchFolder;
@@ -122,6 +160,7 @@ PhaseOutcome WriteTypicalSheet(std::int64_t rows, int columns, const std::string
       worksheet_write_number(sheet, sheetRow, column, row.money[column - 8], centred);
     }
   }
+  WriteFilesSheet(workbook, typical, files);
   const lxw_error closed = workbook_close(workbook);
   const double seconds = SecondsSince(start);
   if (closed != LXW_NO_ERROR) {

@@ -144,6 +144,9 @@ class DocumentWriter {
 
   void Write();
 
+  std::int64_t VNF() const { return sums_.vNF(); }
+  const std::string& Digest() const { return digest_; }
+
  private:
   void Ide();
   void Emit();
@@ -976,18 +979,34 @@ const std::string& InvoiceCorpus::Write(std::int64_t index, std::string& text) {
   // longer note. Every part draws from its own stream, so the rest stays as it was.
   for (;;) {
     text.clear();
-    DocumentWriter(text, plan).Write();
+    DocumentWriter writer(text, plan);
+    writer.Write();
     if (text.size() > kMaxBytes && plan.itemCount > 1) {
       const auto excess = static_cast<int>((text.size() - kMaxBytes) / 400 + 1);
       plan.itemCount = std::max(1, plan.itemCount - excess);
     } else if (text.size() < kMinBytes) {
       plan.noteSentences += static_cast<int>((kMinBytes - text.size()) / 80 + 1);
     } else {
+      facts_.vNFCents = writer.VNF();
+      facts_.digest = writer.Digest();
       break;
     }
   }
-  key_ = plan.key;
-  return key_;
+  const Emitter& emitter = *plan.emitter;
+  facts_.key = plan.key;
+  facts_.cnpj = emitter.cnpj;
+  facts_.xNome = emitter.xNome;
+  facts_.ie = emitter.ie;
+  facts_.cUF = emitter.state->cUF;
+  facts_.uf = emitter.state->uf;
+  facts_.issued.clear();
+  AppendDateTime(facts_.issued, plan.issuedAt);
+  facts_.authorised.clear();
+  AppendDateTime(facts_.authorised, plan.authorisedAt);
+  facts_.later.clear();
+  AppendDateTime(facts_.later, plan.authorisedAt + 2 * 3600);
+  facts_.nProt = plan.nProt;
+  return facts_.key;
 }
 
 }  // namespace bench

@@ -10,6 +10,25 @@ namespace bench {
 
 struct InvoicePlan;
 
+// What the other documents of a folder repeat of an invoice: the last one InvoiceCorpus wrote.
+struct InvoiceFacts {
+  std::string key;
+  std::string cnpj;
+  std::string xNome;
+  std::string ie;
+  // The issuer's state, as cUF and as its two letters.
+  int cUF = 0;
+  std::string uf;
+  // ide/dhEmi and protNFe/infProt/dhRecbto.
+  std::string issued;
+  std::string authorised;
+  // Two hours after the authorisation, when its events happen.
+  std::string later;
+  std::int64_t vNFCents = 0;
+  std::string nProt;
+  std::string digest;
+};
+
 // The documents of a synthetic corpus of authorised NF-e / NFC-e invoices: nfeProc in the NF-e
 // namespace with the signed NFe (1 to 30 items, varied ICMS, PIS and COFINS groups, ICMSTot
 // consistent with the items, with or without the destination-state totals) and its protNFe
@@ -24,6 +43,9 @@ class InvoiceCorpus {
   // 44-digit access key, valid until the next call. text's storage is reused between calls.
   const std::string& Write(std::int64_t index, std::string& text);
 
+  // What the last Write's invoice gives the other documents of its folder; empty before one.
+  const InvoiceFacts& Facts() const { return facts_; }
+
   static constexpr std::size_t kMinBytes = 5 * 1024;
   static constexpr std::size_t kMaxBytes = 20 * 1000;
   static constexpr int kMaxItems = 30;
@@ -34,7 +56,7 @@ class InvoiceCorpus {
   std::uint64_t seed_;
   std::int64_t count_;
   std::vector<Emitter> emitters_;
-  std::string key_;
+  InvoiceFacts facts_;
 };
 
 }  // namespace bench

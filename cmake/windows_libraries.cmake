@@ -36,14 +36,28 @@ target_link_libraries(extrair_gtest_main PUBLIC extrair_gtest)
 add_library(GTest::gtest_main ALIAS extrair_gtest_main)
 
 # The Windows programs carry a manifest whose code page is UTF-8, so that the narrow paths that
-# libxlsxwriter and the C library open are read as the UTF-8 they are; the test programs get it
-# with their main.
+# libxlsxwriter and the C library open are read as the UTF-8 they are, and that declares them
+# aware of long paths; the test programs get it with their main.
 set(EXTRAIR_MANIFEST_FILE "${PROJECT_BINARY_DIR}/utf8.manifest")
 configure_file("${PROJECT_SOURCE_DIR}/app/windows/utf8.manifest.in" "${EXTRAIR_MANIFEST_FILE}"
                @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/app/windows/utf8.rc.in" "${PROJECT_BINARY_DIR}/utf8.rc" @ONLY)
 set(EXTRAIR_WINDOWS_MANIFEST "${PROJECT_BINARY_DIR}/utf8.rc")
 target_sources(extrair_gtest_main INTERFACE ${EXTRAIR_WINDOWS_MANIFEST})
+
+# The names the programs' version resources and the setup program carry beside the version.
+set(EXTRAIR_PRODUCT "Extrair XML")
+set(EXTRAIR_COMPANY "Extrair XML")
+set(EXTRAIR_COPYRIGHT "" CACHE STRING "The copyright line of the Windows programs' properties")
+
+# extrair_version_resource(TARGET NAME DESCRIPTION): a version resource for the program NAME.exe.
+function(extrair_version_resource target name description)
+  set(EXTRAIR_FILE_NAME "${name}")
+  set(EXTRAIR_FILE_DESCRIPTION "${description}")
+  set(resource "${CMAKE_CURRENT_BINARY_DIR}/${name}-version.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/app/windows/version.rc.in" "${resource}" @ONLY)
+  target_sources(${target} PRIVATE "${resource}")
+endfunction()
 
 # Test discovery runs each test program through wine; at test time its services are already up.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -117,9 +117,9 @@ std::string InvoicePipeline::Check(std::string_view bytes) {
   if (report_.Attached() && report_.Linha() > kRowsPerWorksheet) {
     report_.Discard();
   }
-  const Pass first = Process(sheet::kAnalyticLayout);
-  const Pass synthetic = Process(sheet::kSyntheticLayout);
-  const Pass again = Process(sheet::kAnalyticLayout);
+  const Pass first = Process(invoice::kAnalyticLayout);
+  const Pass synthetic = Process(invoice::kSyntheticLayout);
+  const Pass again = Process(invoice::kAnalyticLayout);
   for (const Pass* pass : {&first, &synthetic, &again}) {
     if (!pass->fault.empty()) {
       return pass->fault;

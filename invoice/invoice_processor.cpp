@@ -97,6 +97,11 @@ FileOutcome InvoiceProcessor::Process(const std::function<void()>& load, const s
   }
 }
 
+int InvoiceProcessor::RowOf(const std::string& key) const {
+  const auto found = keys_.find(key);
+  return found == keys_.end() ? 0 : found->second.row;
+}
+
 bool InvoiceProcessor::SameAsRow(int layoutIndex, int earlierRow) {
   // The copy's row goes where the next invoice's would, is read back as the earlier one is, and
   // is emptied again: cells are compared as the report shows them, not the files' bytes.
@@ -136,22 +141,30 @@ void InvoiceProcessor::WriteDataRow(int layoutIndex) {
   // leaves no half invoice in the report.
   rowTexts_.resize(columns.size());
   rowNumbers_.resize(columns.size());
+  rowDates_.resize(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string_view text = (reader_.*(columns[i].node)).Text();
+    const std::string_view text = ColumnText(columns[i], reader_);
     // Money goes in as a number whatever the user's decimal separator, so that sums see it; a
-    // text that states no number keeps the text rule and is reported by the totals.
+    // text that states no number keeps the text rule and is reported by the totals. A date that
+    // states no date stays the text it is.
     rowNumbers_[i] = columns[i].rule == TextRule::kMoney ? MoneyValue(text) : std::nullopt;
+    rowDates_[i] = columns[i].rule == TextRule::kDateTime ? DateTimeValue(text) : std::nullopt;
     ApplyTextRule(columns[i].rule, text, rowTexts_[i]);
   }
   sheet::Worksheet& Planilha = report_.Worksheet();
   std::size_t written = 0;
   try {
     for (; written < columns.size(); ++written) {
+      const int column = columns[written].column;
       if (rowNumbers_[written]) {
-        Planilha.SetCellNumber(report_.Linha(), columns[written].column, *rowNumbers_[written],
-                               sheet::NumberFormat::TwoDecimals);
+        Planilha.SetCellNumber(report_.Linha(), column, *rowNumbers_[written],
+                               sheet::NumberFormat::ThousandsTwoDecimals);
+      } else if (rowDates_[written]) {
+        Planilha.SetCellDateTime(report_.Linha(), column, *rowDates_[written]);
+      } else if (columns[written].rule == TextRule::kText) {
+        Planilha.SetCellText(report_.Linha(), column, rowTexts_[written]);
       } else {
-        Planilha.SetCell(report_.Linha(), columns[written].column, rowTexts_[written]);
+        Planilha.SetCell(report_.Linha(), column, rowTexts_[written]);
       }
     }
   } catch (...) {

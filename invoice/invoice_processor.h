@@ -9,6 +9,7 @@
 #include "invoice/document_kind.h"
 #include "invoice/invoice_reader.h"
 #include "invoice/report_sheet.h"
+#include "sheet/date_time.h"
 
 namespace invoice {
 
@@ -41,9 +42,9 @@ class InvoiceProcessor {
 
   // Loads the file at path and tells what it is; for an invoice that gives a row (authorised, or
   // of another status) locates its fields, makes sure a worksheet is attached, prepares it,
-  // writes the header row of layoutIndex (0 analytic, 1 synthetic) and the invoice's row at Linha
-  // and moves the counters on. Cancelled and denied invoices, events, summaries and other
-  // documents give no row and no refusal. An empty path is refused as "Nome do arquivo
+  // writes the header row of layoutIndex (0 analytic, 1 synthetic, 2 complete) and the invoice's
+  // row at Linha and moves the counters on. Cancelled and denied invoices, events, summaries and
+  // other documents give no row and no refusal. An empty path is refused as "Nome do arquivo
   // inválido." without being read; an invoice whose access key already gave a row in this run is
   // a copy (copyOf), whose row is compared with the earlier one and not written; an invoice
   // without authorisation is refused for its reason; any std::exception is refused with its
@@ -54,6 +55,8 @@ class InvoiceProcessor {
   // the copy check; an empty name is refused as an empty path is.
   FileOutcome PProcessarXML(const xml::ByteSource& source, const std::string& name,
                             int layoutIndex);
+  // The row that the invoice of key wrote in this run; 0 when none did (and for "").
+  int RowOf(const std::string& key) const;
 
  private:
   FileOutcome Process(const std::function<void()>& load, const std::string& name, int layoutIndex);
@@ -67,6 +70,7 @@ class InvoiceProcessor {
   // The row's cell texts and money values, kept between invoices so their storage is reused.
   std::vector<std::string> rowTexts_;
   std::vector<std::optional<double>> rowNumbers_;
+  std::vector<std::optional<sheet::DateTime>> rowDates_;
   // The access key of each invoice that gave a row in this run, with its file's name and row.
   struct CountedInvoice {
     std::string fileName;

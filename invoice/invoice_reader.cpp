@@ -1,11 +1,14 @@
 #include "invoice/invoice_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
 #include "base/error.h"
+#include "invoice/element_values.h"
 #include "invoice/refusal_reasons.h"
 
 namespace invoice {
@@ -20,7 +23,7 @@ struct TotalElement {
   std::string_view name;
   xml::XmlElement InvoiceReader::*member;
 };
-constexpr std::array<TotalElement, 21> kTotals{{
+constexpr std::array<TotalElement, 26> kTotals{{
     {"vBC", &InvoiceReader::BaseCalculo},
     {"vICMS", &InvoiceReader::ValorICMS},
     {"vICMSDeson", &InvoiceReader::ValorICMSDesonerado},
@@ -42,7 +45,66 @@ constexpr std::array<TotalElement, 21> kTotals{{
     {"vCOFINS", &InvoiceReader::ValorTotConfins},
     {"vOutro", &InvoiceReader::ValorTotOutros},
     {"vNF", &InvoiceReader::ValorTotNf},
+    {"vFCPST", &InvoiceReader::fcpStTotal},
+    {"vICMSMono", &InvoiceReader::icmsMonoTotal},
+    {"vICMSMonoReten", &InvoiceReader::icmsMonoWithheldTotal},
+    {"vICMSMonoRet", &InvoiceReader::icmsMonoEarlierTotal},
+    {"vTotTrib", &InvoiceReader::approximateTaxTotal},
 }};
+
+// The ICMS groups of an item that the published layouts define: those of the Simples Nacional,
+// which hold a CSOSN, and the others, which hold a CST (ICMS40 also CST 41 and 50, ICMSST a CST
+// 41 or 60 passed on).
+constexpr std::array<std::string_view, 6> kIcmsSnGroups{"ICMSSN101", "ICMSSN102", "ICMSSN201",
+                                                        "ICMSSN202", "ICMSSN500", "ICMSSN900"};
+constexpr std::array<std::string_view, 15> kIcmsGroups{
+    "ICMS00", "ICMS02", "ICMS10", "ICMS15", "ICMS20", "ICMS30",   "ICMS40", "ICMS51",
+    "ICMS53", "ICMS60", "ICMS61", "ICMS70", "ICMS90", "ICMSPart", "ICMSST"};
+
+// Appends value to the "/"-joined list unless it is empty or listed already.
+void AddDistinct(std::string& list, const std::string& value) {
+  if (value.empty()) {
+    return;
+  }
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find('/', start), list.size());
+    if (std::string_view(list).substr(start, end - start) == value) {
+      return;
+    }
+    start = end + 1;
+  }
+  if (!list.empty()) {
+    list += '/';
+  }
+  list += value;
+}
+
+// The item's CSOSN of its ICMSSN group, else the CST of its other ICMS group; "" for neither.
+std::string ItemTaxCode(const xml::XmlElement& icms) {
+  for (const std::string_view group : kIcmsSnGroups) {
+    if (const xml::XmlElement found = icms.FindChildByName(group)) {
+      return TrimmedText(found.FindChildByName("CSOSN"));
+    }
+  }
+  for (const std::string_view group : kIcmsGroups) {
+    if (const xml::XmlElement found = icms.FindChildByName(group)) {
+      return TrimmedText(found.FindChildByName("CST"));
+    }
+  }
+  return {};
+}
+
+// The first of names that the element has, or the empty handle.
+xml::XmlElement FirstChildOf(const xml::XmlElement& element,
+                             std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (const xml::XmlElement found = element.FindChildByName(name)) {
+      return found;
+    }
+  }
+  return {};
+}
 constexpr auto kTotalNames = [] {
   std::array<std::string_view, kTotals.size()> names{};
   for (std::size_t i = 0; i < kTotals.size(); ++i) {
@@ -93,6 +155,8 @@ void InvoiceReader::PLocalizaTagsXML() {
   LocalXMLide = LocalXML.ChildByName("ide");
   LocalXMLemit = LocalXML.ChildByName("emit");
   LocalICMSTot = LocalXML.ChildByName("total").ChildByName("ICMSTot");
+  // Before the lookups below, which append what they miss: an appended dhEmi would hide a dEmi.
+  LocateCompleteLayout();
   // child-by-name takes the first det only; later items never count.
   LocalDetItemICMS = LocalXML.ChildByName("det").ChildByName("imposto").ChildByName("ICMS");
   LocalDetItemPIS =
@@ -126,6 +190,42 @@ void InvoiceReader::PLocalizaTagsXML() {
   for (std::size_t i = 0; i < kTotals.size(); ++i) {
     this->*kTotals[i].member = totals[i];
   }
+}
+
+}  // namespace invoice
+
+namespace invoice {
+
+std::string SituationOfRow(bool testEnvironment) {
+  return testEnvironment ? "exportada, ambiente de homologação" : "exportada";
+}
+
+void InvoiceReader::LocateCompleteLayout() {
+  issued = FirstChildOf(LocalXMLide, {"dhEmi", "dEmi"});
+  direction = LocalXMLide.FindChildByName("tpNF");
+  purpose = LocalXMLide.FindChildByName("finNFe");
+  operationNature = LocalXMLide.FindChildByName("natOp");
+  issuerId = FirstChildOf(LocalXMLemit, {"CNPJ", "CPF"});
+  const xml::XmlElement recipient = LocalXML.FindChildByName("dest");
+  recipientId = FirstChildOf(recipient, {"CNPJ", "CPF", "idEstrangeiro"});
+  recipientName = recipient.FindChildByName("xNome");
+  recipientState = recipient.FindChildByName("enderDest").FindChildByName("UF");
+  protocolNumber = NodeSec.FindChildByName("nProt");
+  const xml::XmlElement total = LocalXML.FindChildByName("total");
+  const xml::XmlElement ibsCbs = total.FindChildByName("IBSCBSTot");
+  ibsCbsBaseTotal = ibsCbs.FindChildByName("vBCIBSCBS");
+  ibsTotal = ibsCbs.FindChildByName("gIBS").FindChildByName("vIBS");
+  cbsTotal = ibsCbs.FindChildByName("gCBS").FindChildByName("vCBS");
+  selectiveTaxTotal = total.FindChildByName("ISTot").FindChildByName("vIS");
+  totalWithReformTaxes = total.FindChildByName("vNFTot");
+
+  for (const xml::XmlElement& item : LocalXML.FindChildrenByName("det")) {
+    AddDistinct(itemCfops, TrimmedText(item.FindChildByName("prod").FindChildByName("CFOP")));
+    AddDistinct(itemTaxCodes, ItemTaxCode(item.FindChildByName("imposto").FindChildByName("ICMS")));
+  }
+  const bool testEnvironment = TrimmedText(LocalXMLide.FindChildByName("tpAmb")) == "2" ||
+                               TrimmedText(NodeSec.FindChildByName("tpAmb")) == "2";
+  situation = SituationOfRow(testEnvironment);
 }
 
 }  // namespace invoice

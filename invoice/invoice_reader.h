@@ -41,8 +41,30 @@ class InvoiceReader {
       ValorTotFrete, ValorTotSeguro, ValorTotDesc, ValorII, ValorTotIPI, ValorTotIPIDevol,
       ValorTotPIS, ValorTotConfins, ValorTotOutros, ValorTotNf;
 
+  // The complete layout's nodes: ide/dhEmi (else dEmi of the older layouts), tpNF, finNFe,
+  // natOp; the issuer's CNPJ (else CPF); the recipient's CNPJ (else CPF, else idEstrangeiro),
+  // xNome and enderDest/UF; infProt/nProt; the ICMSTot totals the other layouts leave out; the
+  // reform's IBSCBSTot/vBCIBSCBS, gIBS/vIBS, gCBS/vCBS, ISTot/vIS and vNFTot of total.
+  xml::XmlElement issued, direction, purpose, operationNature, issuerId, recipientId, recipientName,
+      recipientState, protocolNumber, fcpStTotal, icmsMonoTotal, icmsMonoWithheldTotal,
+      icmsMonoEarlierTotal, approximateTaxTotal, ibsCbsBaseTotal, ibsTotal, cbsTotal,
+      selectiveTaxTotal, totalWithReformTaxes;
+
+  // Texts composed over every det item, each distinct value once in first-seen order joined by
+  // "/": prod/CFOP; the CSOSN of an ICMSSN group or the CST of any other ICMS group.
+  std::string itemCfops, itemTaxCodes;
+
+  // How the files sheet words the invoice's row: exported, or exported in the test environment
+  // (tpAmb 2 in ide or infProt).
+  std::string situation;
+
  private:
   void LoadWith(const std::function<void(xml::XmlDocument&)>& load);
+  void LocateCompleteLayout();
 };
+
+// How the files sheet and the complete layout word an exported invoice's situation:
+// "exportada", or "exportada, ambiente de homologação" for the test environment.
+std::string SituationOfRow(bool testEnvironment);
 
 }  // namespace invoice

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "base/error.h"
+#include "invoice/report_format.h"
+#include "invoice/report_totals.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
@@ -58,9 +60,11 @@ std::shared_ptr<sheet::Worksheet> ReportSheet::AddWorksheet(const std::string& n
   return ExcelWorkbook->WorksheetsAdd(name);
 }
 
-void ReportSheet::WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
+void ReportSheet::WriteTotals(int layoutIndex, ColumnTotals& totals,
                               const sheet::ShowMessage& showMessage) {
-  sheet::WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, showMessage);
+  const int lastDataRow = UltimaLinha_ - 1;
+  WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, showMessage);
+  FormatReport(Worksheet(), layoutIndex, lastDataRow);
 }
 
 void ReportSheet::SaveAndQuit(const std::string& path) {

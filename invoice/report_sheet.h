@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "invoice/column_accumulators.h"
 #include "sheet/server.h"
 #include "sheet/totals/column_totals.h"
 
@@ -46,10 +47,10 @@ class ReportSheet {
   // active. Raises base::Error when nothing is attached or the server refuses the name.
   std::shared_ptr<sheet::Worksheet> AddWorksheet(const std::string& name);
 
-  // The totals block of the layout below the data rows (see sheet::WriteTotalsBlock), leaving
-  // both counters on the totals row. Raises base::Error when there is no worksheet.
-  void WriteTotals(int layoutIndex, sheet::ColumnTotals& totals,
-                   const sheet::ShowMessage& showMessage);
+  // The totals block of the layout below the data rows (see WriteTotalsBlock), leaving both
+  // counters on the totals row, then the sheet's header, filter and print (see FormatReport).
+  // Raises base::Error when there is no worksheet.
+  void WriteTotals(int layoutIndex, ColumnTotals& totals, const sheet::ShowMessage& showMessage);
 
   // Saves the workbook at path, tells the application to quit and detaches it. Raises base::Error
   // when nothing is attached or the save fails; the workbook then stays attached.

@@ -1,5 +1,10 @@
 #include <windows.h>
 
+#include <array>
+#include <string_view>
+
+#include "base/ascii.h"
+#include "base/path_names.h"
 #include "base/wide_path_windows.h"
 #include "sheet/save_target.h"
 
@@ -55,10 +60,36 @@ std::string FinalPath(HANDLE file) {
   return base::Utf8FromWide(path);
 }
 
+// True when name is one of the system's device names, whatever its extension, case or trailing
+// spaces: in any folder, "CON.xlsx" opens the console, "NUL.xlsx" the null device.
+bool IsDeviceName(const std::string& name) {
+  std::string_view stem(name);
+  stem = stem.substr(0, stem.find('.'));
+  while (!stem.empty() && stem.back() == ' ') {
+    stem.remove_suffix(1);
+  }
+  static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN",    "AUX",
+                                                               "NUL", "CONIN$", "CONOUT$"};
+  for (const std::string_view device : kDevices) {
+    if (base::EqualsIgnoringAsciiCase(stem, device)) {
+      return true;
+    }
+  }
+  // COM1 to COM9 and LPT1 to LPT9; COM10 and COM0 are ordinary names.
+  return stem.size() == 4 &&
+         (base::EqualsIgnoringAsciiCase(stem.substr(0, 3), "COM") ||
+          base::EqualsIgnoringAsciiCase(stem.substr(0, 3), "LPT")) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
 }  // namespace
 
 LocatedTarget LocateSaveTarget(const std::string& path) {
-  const std::wstring wide = base::WidePath(path);
+  // Before any call: the system would open the device, or fail with a reason that names none.
+  if (IsDeviceName(base::FileNameOf(path))) {
+    return Refused(TargetProblem::Device);
+  }
+  const std::wstring wide = base::WideFilePath(path);
   if (wide.empty()) {
     return Refused(TargetProblem::NotText);
   }

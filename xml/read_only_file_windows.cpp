@@ -38,7 +38,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
     }
     return problem;
   };
-  const std::wstring wide = base::WidePath(path);
+  const std::wstring wide = base::WideFilePath(path);
   if (wide.empty()) {
     Fail(openProblem(ERROR_INVALID_NAME));
   }

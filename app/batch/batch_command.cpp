@@ -22,13 +22,15 @@ enum ExitStatus : int {
 };
 
 const char* const kHelp =
-    "Uso: extrair-xml-lote [--sintetico] [--subpastas] [--] PASTA RELATORIO\n"
+    "Uso: extrair-xml-lote [--sintetico | --completo] [--subpastas] [--] PASTA RELATORIO\n"
     "\n"
     "Lê todos os arquivos *.xml de PASTA (NF-e e NFC-e autorizadas) e grava em RELATORIO\n"
     "uma planilha .xlsx com uma linha por nota e os totais das colunas; notas canceladas e\n"
     "denegadas ficam fora. A segunda planilha, Arquivos, dá a situação de cada arquivo.\n"
     "\n"
     "  --sintetico  usa o modelo sintético (23 colunas); sem ela, o analítico (29 colunas)\n"
+    "  --completo   usa o modelo completo (49 colunas: partes, CFOP, CST/CSOSN, protocolo e\n"
+    "               todos os totais, IBS, CBS e IS incluídos)\n"
     "  --subpastas  lê também as subpastas e os arquivos .zip (os .xml de dentro deles, sem\n"
     "               extraí-los para o disco); cada arquivo é nomeado pelo caminho dentro de PASTA\n"
     "  --help       mostra esta ajuda\n"
@@ -48,7 +50,7 @@ const char* const kHelp =
 namespace app {
 
 int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerminal) {
-  int layoutIndex = sheet::kAnalyticLayout;
+  int layoutIndex = invoice::kAnalyticLayout;
   bool includeSubfolders = false;
   std::vector<std::string> paths;
   bool options = true;
@@ -65,7 +67,9 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
       std::printf("extrair-xml-lote %s\n", kVersion);
       return kSavedComplete;
     } else if (argument == "--sintetico") {
-      layoutIndex = sheet::kSyntheticLayout;
+      layoutIndex = invoice::kSyntheticLayout;
+    } else if (argument == "--completo") {
+      layoutIndex = invoice::kCompleteLayout;
     } else if (argument == "--subpastas") {
       includeSubfolders = true;
     } else if (argument.size() > 1 && argument[0] == '-') {

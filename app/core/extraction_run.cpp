@@ -11,23 +11,25 @@
 #include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
 #include "base/error.h"
+#include "base/path_names.h"
 #include "xml/read_only_file.h"
 
 namespace app {
 
 ExtractionRun::ExtractionRun(MainView& window, sheet::ApplicationFactory createApplication,
                              std::function<std::tm()> clock)
-    : ExtractionRun(window, window, std::move(createApplication), std::move(clock)) {}
+    : ExtractionRun(window, window, std::move(createApplication), std::move(clock), true) {}
 
 ExtractionRun::ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication)
-    : ExtractionRun(view, NoWindow(), std::move(createApplication), LocalNow) {}
+    : ExtractionRun(view, NoWindow(), std::move(createApplication), LocalNow, false) {}
 
 ExtractionRun::ExtractionRun(RunView& view, WindowView& window,
                              sheet::ApplicationFactory createApplication,
-                             std::function<std::tm()> clock)
+                             std::function<std::tm()> clock, bool relativeReportPathRefused)
     : view_(view),
       window_(window),
       clock_(std::move(clock)),
+      relativeReportPathRefused_(relativeReportPathRefused),
       report_(std::move(createApplication)),
       processor_(report_, reader_) {}
 
@@ -66,17 +68,17 @@ void ExtractionRun::Run(RunOutcome& outcome) {
     view_.Notify(notices::FolderPathMissing());
     return;
   }
-  // A device, a read-only report and the like are refused before the work, not after it.
-  if (const std::optional<std::string> problem = ReportTargetProblem(view_.CaminhoExcel())) {
-    throw base::Error(*problem);
+  const std::optional<std::string> reportPath = ReportPathOfTheRun();
+  if (!reportPath) {
+    return;
   }
   window_.PHabilitaCampos(false);
   view_.SetProgressVisible(true);
   view_.SetProgressPosition(0);
   view_.SetProgressMaximum(0);
-  const std::vector<RunFile> Linhas =
-      view_.IncludeSubfolders() ? WalkFolderFiles(view_.CaminhoXML(), view_.CaminhoExcel())
-                                : ListFolderFiles(view_.CaminhoXML());
+  const std::vector<RunFile> Linhas = view_.IncludeSubfolders()
+                                          ? WalkFolderFiles(view_.CaminhoXML(), *reportPath)
+                                          : ListFolderFiles(view_.CaminhoXML());
   if (Linhas.empty()) {
     view_.Notify(notices::NoInvoiceFiles());
     return;
@@ -88,6 +90,9 @@ void ExtractionRun::Run(RunOutcome& outcome) {
   }
   ProcessFiles(Linhas, outcome);
   archives_.Close();
+  if (outcome.stopped) {
+    return;
+  }
   LeaveOutCancelled(outcome);
   if (outcome.rowsWritten == 0) {
     // A report of a header and zero totals would pass for an export; nothing is saved.
@@ -95,8 +100,29 @@ void ExtractionRun::Run(RunOutcome& outcome) {
     return;
   }
   WriteTotals(outcome);
-  WriteFilesSheet();
-  SaveReport(Linhas, outcome);
+  FinishFilesSheet();
+  SaveReport(*reportPath, Linhas, outcome);
+}
+
+std::optional<std::string> ExtractionRun::ReportPathOfTheRun() {
+  std::string reportPath = view_.CaminhoExcel();
+  while (relativeReportPathRefused_ && !base::IsAbsolute(reportPath)) {
+    view_.Notify(notices::ReportPathNotAbsolute(reportPath));
+    const std::optional<std::string> chosen =
+        window_.ChooseSaveFile(ReportSaveDialogOptions(clock_()));
+    if (!chosen) {
+      return std::nullopt;
+    }
+    reportPath = *chosen;
+  }
+  // A device, a read-only report and the like are refused before the work, not after it; what
+  // stands at the path as typed is refused before an extension sends the report beside it.
+  for (const std::string& path : {reportPath, WithReportExtension(reportPath)}) {
+    if (const std::optional<std::string> problem = ReportTargetProblem(path)) {
+      throw base::Error(*problem);
+    }
+  }
+  return WithReportExtension(reportPath);
 }
 
 void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome& outcome) {
@@ -105,6 +131,7 @@ void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome&
   view_.SetProgressMaximum(TotalFiles);
   totals_.PZeraTotais();
   bool fileErrorsHidden = false;
+  eventsDue_ = std::chrono::steady_clock::now();
   for (int i = 1; i <= TotalFiles; ++i) {
     view_.SetProgressPosition(i);
     const RunFile& entry = Linhas[static_cast<std::size_t>(i - 1)];
@@ -114,6 +141,10 @@ void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome&
       refusal = notices::SummaryReason();
     } else if (!refusal && file.copyDiffers) {
       refusal = notices::CopyDiffers(file.description.accessKey, file.copyOf, entry.name);
+    }
+    if (file.written && !ledger_.Writing()) {
+      // The files sheet takes each file's row as it comes, once there is a workbook to hold it.
+      ledger_.StartWriting(report_.AddWorksheet(kFilesSheetName));
     }
     ledger_.Record(entry.name, file, refusal);
     if (file.written) {
@@ -127,6 +158,11 @@ void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome&
         fileErrorsHidden =
             view_.Notify(notices::FileRefused(shownPath, *refusal, entry.name)).optedOut;
       }
+    }
+    // After the last file too, so that a request made during it is asked before the save.
+    if (StopRequested(i == TotalFiles)) {
+      outcome.stopped = true;
+      return;
     }
   }
 }
@@ -148,9 +184,23 @@ invoice::FileOutcome ExtractionRun::ProcessFile(const RunFile& file) {
   }
 }
 
+bool ExtractionRun::StopRequested(bool due) {
+  // Often enough for the system to see the window respond, seldom enough to cost a large folder
+  // nothing.
+  constexpr std::chrono::milliseconds kEventsInterval{30};
+  const auto now = std::chrono::steady_clock::now();
+  if (!due && now < eventsDue_) {
+    return false;
+  }
+  eventsDue_ = now + kEventsInterval;
+  return view_.AnswerPendingEvents() == UserRequest::Close &&
+         view_.Notify(notices::StopRunQuestion()).button == NoticeButton::Yes;
+}
+
 void ExtractionRun::LeaveOutCancelled(RunOutcome& outcome) {
   // Cancellations may come after their invoice in the folder, so rows go only once all is read.
-  const std::vector<int> rows = ledger_.TakeCancelledRows();
+  const std::vector<int> rows =
+      ledger_.TakeCancelledRows([this](const std::string& key) { return processor_.RowOf(key); });
   if (!rows.empty()) {
     report_.RemoveRows(rows);
     outcome.rowsWritten -= static_cast<int>(rows.size());
@@ -169,18 +219,18 @@ void ExtractionRun::WriteTotals(RunOutcome& outcome) {
   });
 }
 
-void ExtractionRun::WriteFilesSheet() {
-  app::WriteFilesSheet(*report_.AddWorksheet(kFilesSheetName), ledger_.Entries());
+void ExtractionRun::FinishFilesSheet() {
+  ledger_.FinishWriting();
 }
 
-void ExtractionRun::SaveReport(const std::vector<RunFile>& Linhas, RunOutcome& outcome) {
+void ExtractionRun::SaveReport(std::string reportPath, const std::vector<RunFile>& Linhas,
+                               RunOutcome& outcome) {
   std::vector<std::string> filesOnDisk;
   for (const RunFile& file : Linhas) {
     if (file.members.empty()) {
       filesOnDisk.push_back(file.path);
     }
   }
-  std::string reportPath = view_.CaminhoExcel();
   for (;;) {
     try {
       // Saving over one of the run's invoices would destroy the very file it was made from.
@@ -200,13 +250,14 @@ void ExtractionRun::SaveReport(const std::vector<RunFile>& Linhas, RunOutcome& o
         report_.Discard();
         return;
       }
-      reportPath = *chosen;
+      reportPath = WithReportExtension(*chosen);
     }
   }
   outcome.saved = true;
-  outcome.reportPath = reportPath;
+  // A command's relative path is the working folder's; the end says which folder that was.
+  outcome.reportPath = base::AbsoluteOf(reportPath);
   view_.Notify(notices::Outcome(outcome));
-  OfferToOpen(reportPath);
+  OfferToOpen(outcome.reportPath);
   view_.SetProgressPosition(0);
 }
 

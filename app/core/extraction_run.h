@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/core/run_files.h"
 #include "app/core/run_outcome.h"
 #include "app/core/run_view.h"
+#include "invoice/column_accumulators.h"
 #include "invoice/invoice_processor.h"
 #include "invoice/invoice_reader.h"
 #include "invoice/report_sheet.h"
@@ -30,17 +33,21 @@ inline constexpr int kMaxInvoiceFiles = sheet::kMaxDataRows;
 class ExtractionRun {
  public:
   // A run started from the main window; clock gives the moment that names a report chosen anew
-  // after a failed save.
+  // after a failed save. A report path that is not absolute is refused, and the save dialog
+  // offered instead.
   ExtractionRun(MainView& window, sheet::ApplicationFactory createApplication,
                 std::function<std::tm()> clock = LocalNow);
-  // A run with no window (the batch command): no controls to set, nothing chosen or opened.
+  // A run with no window (the batch command): no controls to set, nothing chosen or opened; a
+  // relative report path is the working folder's.
   ExtractionRun(RunView& view, sheet::ApplicationFactory createApplication);
 
-  // The click of the extract button: checks the paths, lists the folder (walks it, its subfolders
-  // and ZIP archives included, when the view asks for them), processes every file,
-  // takes out the rows of invoices that any file cancelled, writes the totals and the files
-  // sheet, saves, reports the outcome, offers to open the report, and always resets
-  // the window. Every notice goes through the view; nothing escapes.
+  // The click of the extract button: checks the paths (a report path without an extension gets
+  // ".xlsx"), lists the folder (walks it, its subfolders and ZIP archives included, when the view
+  // asks for them), processes every file, answering the view's events between files, takes out
+  // the rows of invoices that any file cancelled, writes the totals and the files sheet, saves,
+  // reports the outcome, offers to open the report, and always resets the window. A close request
+  // answered Yes stops the run with nothing saved. Every notice goes through the view; nothing
+  // escapes.
   RunOutcome btnExtrairClick();
 
   // The report's workbook and row counters.
@@ -48,24 +55,30 @@ class ExtractionRun {
 
  private:
   ExtractionRun(RunView& view, WindowView& window, sheet::ApplicationFactory createApplication,
-                std::function<std::tm()> clock);
+                std::function<std::tm()> clock, bool relativeReportPathRefused);
   void Run(RunOutcome& outcome);
+  std::optional<std::string> ReportPathOfTheRun();
   void ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome& outcome);
   invoice::FileOutcome ProcessFile(const RunFile& file);
+  bool StopRequested(bool due);
   void LeaveOutCancelled(RunOutcome& outcome);
   void WriteTotals(RunOutcome& outcome);
-  void WriteFilesSheet();
-  void SaveReport(const std::vector<RunFile>& Linhas, RunOutcome& outcome);
+  void FinishFilesSheet();
+  void SaveReport(std::string reportPath, const std::vector<RunFile>& Linhas, RunOutcome& outcome);
   void OfferToOpen(const std::string& reportPath);
   void CloseRun();
 
   RunView& view_;
   WindowView& window_;
   std::function<std::tm()> clock_;
+  // A window's relative path would save wherever the program was started from, unseen.
+  bool relativeReportPathRefused_;
+  // When the view is next due to answer its events during the file loop.
+  std::chrono::steady_clock::time_point eventsDue_;
   invoice::InvoiceReader reader_;
   invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;
-  sheet::ColumnTotals totals_;
+  invoice::ColumnTotals totals_;
   FileLedger ledger_;
   ArchiveChain archives_;
 };

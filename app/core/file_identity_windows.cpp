@@ -6,7 +6,7 @@
 namespace app {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  const std::wstring wide = base::WidePath(path);
+  const std::wstring wide = base::WideFilePath(path);
   if (wide.empty()) {
     return std::nullopt;
   }

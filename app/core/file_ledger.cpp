@@ -1,17 +1,42 @@
 #include "app/core/file_ledger.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/core/notices.h"
 
 namespace app {
+namespace {
 
 using invoice::DocumentKind;
 
+// The files sheet's row of the n-th file recorded (from 0): the header takes row 1.
+int FilesRow(std::size_t index) {
+  return static_cast<int>(index) + 2;
+}
+
+std::size_t Index(FileSituation situation) {
+  return static_cast<std::size_t>(situation);
+}
+
+}  // namespace
+
 void FileLedger::Clear() {
-  entries_.clear();
-  cancelled_.clear();
+  recorded_ = 0;
+  counts_.fill(0);
+  sheet_.reset();
+  waiting_.clear();
   exported_.clear();
+  cancelledFiles_.clear();
+  cancelled_.clear();
+}
+
+void FileLedger::StartWriting(std::shared_ptr<sheet::Worksheet> worksheet) {
+  sheet_.emplace(std::move(worksheet));
+  for (std::size_t i = 0; i < waiting_.size(); ++i) {
+    sheet_->Write(FilesRow(i), waiting_[i]);
+  }
+  waiting_ = {};
 }
 
 void FileLedger::Record(const std::string& fileName, const invoice::FileOutcome& file,
@@ -21,6 +46,7 @@ void FileLedger::Record(const std::string& fileName, const invoice::FileOutcome&
   const invoice::DocumentDescription& description = file.description;
   entry.accessKey = description.accessKey;
   entry.listing = description.listing;
+  const int filesRow = FilesRow(recorded_);
   // A cancellation counts wherever it stands: its own file, an invoice's, a copy's.
   NoteCancellations(entry.fileName, description.cancellations);
   if (refusal) {
@@ -36,13 +62,18 @@ void FileLedger::Record(const std::string& fileName, const invoice::FileOutcome&
     entry.situation =
         description.testEnvironment ? FileSituation::kExportedTest : FileSituation::kExported;
     if (!entry.accessKey.empty()) {
-      exported_.emplace(entry.accessKey, ExportedKey{file.row, entries_.size()});
+      const auto row = static_cast<std::size_t>(file.row);
+      if (exported_.size() <= row) {
+        exported_.resize(row + 1);
+      }
+      exported_[row] = ExportedRow{filesRow, entry.situation};
     }
   } else {
     switch (description.kind) {
       case DocumentKind::kCancelledInvoice:
         // What cancelled it is told once every file is known.
         entry.situation = FileSituation::kCancelled;
+        cancelledFiles_.push_back({filesRow, entry.accessKey});
         break;
       case DocumentKind::kDeniedInvoice:
         entry.situation = FileSituation::kDenied;
@@ -61,7 +92,13 @@ void FileLedger::Record(const std::string& fileName, const invoice::FileOutcome&
         break;
     }
   }
-  entries_.push_back(std::move(entry));
+  ++counts_[Index(entry.situation)];
+  ++recorded_;
+  if (sheet_) {
+    sheet_->Write(filesRow, entry);
+  } else {
+    waiting_.push_back(std::move(entry));
+  }
 }
 
 void FileLedger::NoteCancellations(const std::string& fileName,
@@ -85,29 +122,48 @@ std::string FileLedger::CancelledDetail(const std::string& key) const {
                                   found->second.cancellation.status);
 }
 
-std::vector<int> FileLedger::TakeCancelledRows() {
+void FileLedger::ListAsCancelled(int filesRow, const std::string& key) {
+  const std::string detail = CancelledDetail(key);
+  if (sheet_) {
+    sheet_->Revise(filesRow, FileSituation::kCancelled, "", detail);
+  } else {
+    FileEntry& entry = waiting_[static_cast<std::size_t>(filesRow - FilesRow(0))];
+    entry.situation = FileSituation::kCancelled;
+    entry.detail = detail;
+  }
+}
+
+std::vector<int> FileLedger::TakeCancelledRows(
+    const std::function<int(const std::string&)>& rowOfKey) {
   std::vector<int> rows;
-  for (const auto& [key, exported] : exported_) {
-    if (cancelled_.contains(key)) {
-      rows.push_back(exported.row);
-      entries_[exported.entry].situation = FileSituation::kCancelled;
+  for (const auto& [key, cancelledBy] : cancelled_) {
+    const auto row = static_cast<std::size_t>(rowOfKey(key));
+    if (row == 0 || row >= exported_.size() || exported_[row].filesRow == 0) {
+      continue;
     }
+    rows.push_back(static_cast<int>(row));
+    --counts_[Index(exported_[row].situation)];
+    ++counts_[Index(FileSituation::kCancelled)];
+    ListAsCancelled(exported_[row].filesRow, key);
   }
   // A cancelled invoice's own file names what cancelled it too, once every file is known.
-  for (FileEntry& entry : entries_) {
-    if (entry.situation == FileSituation::kCancelled) {
-      entry.detail = CancelledDetail(entry.accessKey);
-    }
+  for (const CancelledFile& file : cancelledFiles_) {
+    ListAsCancelled(file.filesRow, file.accessKey);
   }
-  exported_.clear();
+  exported_ = {};
+  cancelledFiles_ = {};
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
+void FileLedger::FinishWriting() {
+  if (sheet_) {
+    sheet_->Close(FilesRow(recorded_) - 1);
+  }
+}
+
 std::size_t FileLedger::Count(FileSituation situation) const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(),
-                    [situation](const FileEntry& entry) { return entry.situation == situation; }));
+  return counts_[Index(situation)];
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@ std::vector<std::string> FolderEntryNames(const std::string& folder) {
   }
   // Every entry, and the extension checked by the caller on the long name: the system's own
   // "*.xml" would also match a short alias ("F~1.XML" of "f.xmlx") on volumes that keep them.
-  const std::wstring pattern = base::WidePath(WithTrailingDelimiter(folder) + "*");
+  const std::wstring pattern = base::WideFilePath(WithTrailingDelimiter(folder) + "*");
   if (pattern.empty()) {
     return names;
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/path_names.h"
+#include "invoice/invoice_reader.h"
 
 namespace app::notices {
 namespace {
@@ -78,10 +79,21 @@ std::string LeftOutCounts(const RunOutcome& outcome) {
          count(outcome.otherDocuments, "outro documento", "outros documentos") + ".";
 }
 
+// On a line of its own at the end of a saved report's end: where it was saved.
+std::string SavedAt(const RunOutcome& outcome) {
+  return outcome.saved ? "\nPlanilha salva em " + outcome.reportPath : std::string();
+}
+
 }  // namespace
 
 Notice ReportPathMissing() {
   return Alert("Por favor selecione os caminhos corretamente");
+}
+
+Notice ReportPathNotAbsolute(const std::string& reportPath) {
+  return Alert(ReportPathRefusal(
+      reportPath,
+      "falta a pasta. Informe o caminho completo do relatório ou escolha onde salvá-lo"));
 }
 
 Notice FolderPathMissing() {
@@ -144,7 +156,7 @@ bool NeedsAction(const RunOutcome& outcome) {
 }
 
 Notice Outcome(const RunOutcome& outcome) {
-  const std::string leftOut = LeftOutCounts(outcome);
+  const std::string leftOut = LeftOutCounts(outcome) + SavedAt(outcome);
   if (outcome.rowsWritten == 0) {
     return Summary("Nenhuma nota foi exportada: o relatório não foi gravado." + leftOut, outcome);
   }
@@ -178,9 +190,8 @@ std::vector<std::string> FilesSheetHeaders() {
 std::string SituationText(FileSituation situation, const std::string& label) {
   switch (situation) {
     case FileSituation::kExported:
-      return "exportada";
     case FileSituation::kExportedTest:
-      return "exportada, ambiente de homologação";
+      return invoice::SituationOfRow(situation == FileSituation::kExportedTest);
     case FileSituation::kCancelled:
       return "cancelada";
     case FileSituation::kDenied:
@@ -217,6 +228,14 @@ std::string CancelledDetail(const std::string& fileName, const std::string& prot
     return "cancelada por " + fileName + ", protocolo " + protocol;
   }
   return "cancelada: cStat " + status + " em " + fileName;
+}
+
+Notice StopRunQuestion() {
+  Notice question = Made(NoticeKind::Question, "Confirme",
+                         "A extração ainda está em andamento. Deseja interrompê-la e fechar a "
+                         "janela? Nenhum relatório será gravado.");
+  question.buttons = NoticeButtons::YesNo;
+  return question;
 }
 
 Notice OfferToOpen() {

@@ -14,6 +14,9 @@ namespace app::notices {
 
 // "Alerta": the report path field is empty.
 Notice ReportPathMissing();
+// "Alerta": the report path typed in a window names no folder from a root, so that the report
+// would land wherever the program was started from; the save dialog follows it.
+Notice ReportPathNotAbsolute(const std::string& reportPath);
 // "Alerta": the invoice folder field is empty.
 Notice FolderPathMissing();
 // "Alerta": the folder holds no XML file, or is missing.
@@ -49,7 +52,8 @@ Notice UnknownFailure();
 
 // The end of a run that wrote rows: the usual success when no file needs action; otherwise, as
 // when no file gave a row, the counts in a summary whose details name each file that needs
-// action and why. Either is followed by the counts of what was left out when anything was.
+// action and why. Either is followed by the counts of what was left out when anything was, and a
+// saved report's by a line naming its path.
 Notice Outcome(const RunOutcome& outcome);
 
 // True when a file of the run needs the user's action: a refused file, a summary, a copy that
@@ -76,6 +80,9 @@ std::string CancellationDetail(const std::string& label, const std::string& prot
 // cancellation, or the status that says so when there is no protocol.
 std::string CancelledDetail(const std::string& fileName, const std::string& protocol,
                             const std::string& status);
+
+// "Confirme", Yes or No: stop the run, which is still reading files, and save nothing?
+Notice StopRunQuestion();
 
 // "Confirme", Yes or No: open the saved report now?
 Notice OfferToOpen();

@@ -16,4 +16,9 @@ bool IsOneOfTheFiles(const std::string& reportPath, const std::vector<std::strin
 // file the report may replace does; a missing or unwritable folder is left to the save.
 std::optional<std::string> ReportTargetProblem(const std::string& reportPath);
 
+// The report path with ".xlsx" after a last part that has no extension ("xlsx" after one that
+// ends in a dot), so that the saved report opens with a double click. A path that ends in a
+// delimiter, an empty one, or one whose last part has an extension is returned as it is.
+std::string WithReportExtension(const std::string& reportPath);
+
 }  // namespace app

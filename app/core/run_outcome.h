@@ -29,8 +29,10 @@ struct RunOutcome {
   int otherDocuments = 0;
   // True when the totals left a cell's value out (reported by its own message).
   bool totalsLeftOut = false;
+  // True when the user stopped the run before its end; nothing was saved.
+  bool stopped = false;
   bool saved = false;
-  // Where the report was saved (the path chosen anew after a failed save included).
+  // Where the report was saved, absolute (the path chosen anew after a failed save included).
   std::string reportPath;
 };
 

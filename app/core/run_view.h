@@ -6,6 +6,12 @@
 
 namespace app {
 
+// What the user asked of a front end while it answered its events during a run.
+enum class UserRequest {
+  None,
+  Close,
+};
+
 // What the extraction run needs from whatever starts it: the window, or the batch command's
 // terminal.
 class RunView {
@@ -27,6 +33,11 @@ class RunView {
   virtual void SetProgressMaximum(int maximum) = 0;
   // A position past the maximum shows a full bar.
   virtual void SetProgressPosition(int position) = 0;
+
+  // Called on the run's thread between files: a window answers the events waiting for it, with
+  // its controls disabled, so that the system sees it respond. Close when the user asked
+  // meanwhile to close it; None from a front end that has no events.
+  virtual UserRequest AnswerPendingEvents() = 0;
 
   // Shows the notice (modally, in a window) and returns what the user answered.
   virtual NoticeReply Notify(const Notice& notice) = 0;

@@ -66,7 +66,7 @@ constexpr std::array kControls{
     ControlLayout{Control::rgModeloExcel,
                   "rgModeloExcel",
                   ControlKind::RadioGroup,
-                  {208, 122, 193, 59},
+                  {164, 122, 280, 59},
                   "Modo da Planilha ",
                   {},
                   5,
@@ -102,7 +102,7 @@ constexpr std::array kControls{
     ControlLayout{Control::chkSubfolders,
                   "chkSubfolders",
                   ControlKind::CheckBox,
-                  {208, 187, 240, 19},
+                  {164, 187, 240, 19},
                   "Incluir &subpastas e arquivos .zip",
                   "Lê também os arquivos XML das subpastas e os de dentro dos arquivos .zip, sem "
                   "extraí-los para o disco",
@@ -125,6 +125,7 @@ static_assert(InControlOrder());
 constexpr std::array kRadioItems{
     RadioItemLayout{"rgModeloExcelAnalitico", "Analitico"},
     RadioItemLayout{"rgModeloExcelSintetico", "Sintético"},
+    RadioItemLayout{"rgModeloExcelCompleto", "Completo"},
 };
 
 }  // namespace

@@ -111,7 +111,8 @@ std::span<const ControlLayout> WindowControls();
 // The layout of one control.
 const ControlLayout& WindowControl(Control control);
 
-// The items of the layout radio group, analytic first.
+// The items of the layout radio group, in the order of the layouts they choose: analytic,
+// synthetic, complete.
 std::span<const RadioItemLayout> LayoutRadioItems();
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFont>
@@ -276,16 +277,41 @@ void TFPrincipal::FormShow() {
   Status->setFocus();
 }
 
+void TFPrincipal::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    closeRequested_ = true;
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+// The choosers stay enabled during a run, but a chooser opened then would change its paths.
 void TFPrincipal::btnXMLClick() {
-  choosers_->btnXMLClick();
+  if (!running_) {
+    choosers_->btnXMLClick();
+  }
 }
 
 void TFPrincipal::btnCaminhoExcelClick() {
-  choosers_->btnCaminhoExcelClick();
+  if (!running_) {
+    choosers_->btnCaminhoExcelClick();
+  }
 }
 
 void TFPrincipal::btnExtrairClick() {
-  extraction_->btnExtrairClick();
+  running_ = true;
+  closeRequested_ = false;
+  const app::RunOutcome outcome = extraction_->btnExtrairClick();
+  running_ = false;
+  if (outcome.stopped) {
+    close();
+  }
+}
+
+app::UserRequest TFPrincipal::AnswerPendingEvents() {
+  QCoreApplication::processEvents();
+  return std::exchange(closeRequested_, false) ? app::UserRequest::Close : app::UserRequest::None;
 }
 
 int TFPrincipal::LayoutIndex() {

@@ -39,6 +39,8 @@ class TFPrincipal : public QMainWindow, private app::MainView {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // During a run, a close request is left for the run to ask about; otherwise the window closes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
@@ -61,6 +63,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;
   void SetProgressPosition(int position) override;
+  app::UserRequest AnswerPendingEvents() override;
   app::NoticeReply Notify(const app::Notice& notice) override;
   void SetCaminhoXML(const std::string& text) override;
   void SetCaminhoExcel(const std::string& text) override;
@@ -92,4 +95,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   std::unique_ptr<app::ExtractionRun> extraction_;
   std::unique_ptr<app::PathChoosers> choosers_;
   bool centred_ = false;
+  // True while a run holds the window; the close requested meanwhile, not yet put to the run.
+  bool running_ = false;
+  bool closeRequested_ = false;
 };

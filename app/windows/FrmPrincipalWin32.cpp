@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/core/window_layout.h"
@@ -192,7 +193,12 @@ LRESULT TFPrincipal::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CLOSE:
-      DestroyWindow(hwnd_);
+      // During a run the request waits for the run to ask whether to stop.
+      if (running_) {
+        closeRequested_ = true;
+      } else {
+        DestroyWindow(hwnd_);
+      }
       return 0;
     case WM_DESTROY:
       // Closing the window ends the program; a window destroyed by its owner does not.
@@ -451,16 +457,43 @@ void TFPrincipal::FormShow() {
   SetFocus(At(app::Control::Status));
 }
 
+// The choosers stay enabled during a run, but a chooser opened then would change its paths.
 void TFPrincipal::btnXMLClick() {
-  choosers_->btnXMLClick();
+  if (!running_) {
+    choosers_->btnXMLClick();
+  }
 }
 
 void TFPrincipal::btnCaminhoExcelClick() {
-  choosers_->btnCaminhoExcelClick();
+  if (!running_) {
+    choosers_->btnCaminhoExcelClick();
+  }
 }
 
 void TFPrincipal::btnExtrairClick() {
-  extraction_->btnExtrairClick();
+  running_ = true;
+  closeRequested_ = false;
+  const app::RunOutcome outcome = extraction_->btnExtrairClick();
+  running_ = false;
+  if (outcome.stopped && hwnd_ != nullptr) {
+    DestroyWindow(hwnd_);
+  }
+}
+
+app::UserRequest TFPrincipal::AnswerPendingEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // The program's loop must still see the request to end.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (!PreTranslate(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return std::exchange(closeRequested_, false) ? app::UserRequest::Close : app::UserRequest::None;
 }
 
 int TFPrincipal::LayoutIndex() {

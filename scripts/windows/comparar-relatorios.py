@@ -1,5 +1,6 @@
 """Runs the Linux and the Windows batch command over the same folder and compares what they give:
-exit status, messages (the path delimiter aside) and the reports cell for cell, totals included.
+exit status, messages (the path delimiter aside) and the reports cell for cell, every sheet and
+the totals included.
 
 usage: comparar-relatorios.py LINUX_BATCH WINDOWS_BATCH EMULATOR FOLDER WORK_DIR"""
 import os
@@ -18,14 +19,15 @@ def run(command, folder, report, layout):
 
 
 def cells(report):
-    sheet = openpyxl.load_workbook(report).worksheets[0]
+    sheets = openpyxl.load_workbook(report).worksheets
     found = {}
-    for row in sheet.iter_rows():
-        for cell in row:
-            if cell.value is not None:
-                found[(cell.row, cell.column)] = (type(cell.value).__name__, cell.value,
-                                                  cell.number_format)
-    return sheet.title, found
+    for sheet in sheets:
+        for row in sheet.iter_rows():
+            for cell in row:
+                if cell.value is not None:
+                    found[(sheet.title, cell.row, cell.column)] = (
+                        type(cell.value).__name__, cell.value, cell.number_format)
+    return [sheet.title for sheet in sheets], found
 
 
 def main(linux_batch, windows_batch, emulator, folder, work):
@@ -47,7 +49,7 @@ def main(linux_batch, windows_batch, emulator, folder, work):
         linux_title, linux_cells = cells(linux_report)
         windows_title, windows_cells = cells(windows_report)
         if linux_title != windows_title:
-            failures.append(f"{layout}: sheet {linux_title!r} on Linux, {windows_title!r} on Windows")
+            failures.append(f"{layout}: sheets {linux_title!r} on Linux, {windows_title!r} on Windows")
         for key in sorted(set(linux_cells) | set(windows_cells)):
             if linux_cells.get(key) != windows_cells.get(key):
                 failures.append(f"{layout}: cell {key}: {linux_cells.get(key)!r} on Linux, "

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The setup program as a user meets it, in a new wine prefix: a silent installation for the current
-# user, one for all users and one into a folder of the user's choice; after each, the installed
-# files, the entry in the list of programs, the Start-menu shortcut when there is a window, and
-# the installed batch command over the sample invoices; then the entry's own silent uninstall
-# command, after which the prefix's drive holds exactly what it held before.
+# The setup program as a user meets it, in a new wine prefix: refused on a Windows older than 10
+# version 1903 (wine's default, Windows 7); then, on Windows 10, a silent installation for the
+# current user, one for all users and one into a folder of the user's choice; after each, the
+# installed files, the entry in the list of programs, the Start-menu shortcut when there is a
+# window, and the installed batch command over the sample invoices; then the entry's own silent
+# uninstall command, after which the prefix's drive holds exactly what it held before, the
+# uninstaller's temporary copy gone too. Last, an update after an installation into a folder of
+# the user's choice goes to that folder, and neither an installation nor an uninstallation touches
+# anything while the installed batch command runs.
 #
 #   testar-instalador.sh [--com-janela] SETUP.exe VERSAO PASTA_DE_NOTAS
 set -euo pipefail
@@ -30,6 +34,7 @@ work=$(mktemp -d /var/tmp/extrair-instalador.XXXXXX)
 export WINEPREFIX="$work/prefixo" WINEDEBUG=-all
 unset DISPLAY
 cleanup() {
+  [ ! -s "$work/leitor.pid" ] || kill "$(cat "$work/leitor.pid")" 2> /dev/null || true
   wineserver -k 2> /dev/null || true
   rm -rf --one-file-system "$work"
 }
@@ -62,11 +67,42 @@ windows_variable() {
   in_wine cmd /c echo "%$1%" | tr -d '\r'
 }
 
-# What the drive holds, wine's own folders and temporary files aside, and the user's folder for
-# programs, which the system keeps for every installation of its kind.
+# What the drive holds, wine's own folders and temporary files aside.
 drive_listing() {
-  (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -name Temp \) -prune -o -print) |
-    grep -vx './users/[^/]*/AppData/Local/Programs' | sort
+  (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -name Temp \) -prune -o -print) | sort
+}
+
+# The entry's own silent uninstall command, as the list of programs runs it:
+# "FOLDER\desinstalar.exe" /MODE /S. The uninstaller runs on from a copy of itself in the temporary
+# folder, and the command returns at once; this waits up to 30 s for the entry to go.
+uninstall() {
+  local label=$1 hive=$2 quiet uninstaller arguments
+  quiet=${entry[QuietUninstallString]:-}
+  uninstaller=${quiet#\"}
+  uninstaller=${uninstaller%%\"*}
+  arguments=${quiet##*\" }
+  [ "$uninstaller" = "${entry[InstallLocation]:-}\\desinstalar.exe" ] ||
+    fail "$label: QuietUninstallString '$quiet'"
+  # shellcheck disable=SC2086 # the entry's arguments, one word each
+  in_wine "$(winepath -u "$uninstaller")" $arguments ||
+    fail "$label: o desinstalador terminou com $?"
+  local waited=0
+  while read_entry "$hive" && [ "$waited" -lt 30 ]; do
+    sleep 1
+    waited=$((waited + 1))
+  done
+}
+
+# The uninstaller's copies in the temporary folders, which must go within 30 s of its end.
+check_no_uninstaller_copy() {
+  local label=$1 waited=0 copies
+  copies=$(find "$WINEPREFIX/drive_c" -path '*/Temp/~nsu*')
+  while [ -n "$copies" ] && [ "$waited" -lt 30 ]; do
+    sleep 1
+    waited=$((waited + 1))
+    copies=$(find "$WINEPREFIX/drive_c" -path '*/Temp/~nsu*')
+  done
+  [ -z "$copies" ] || fail "$label: a cópia temporária do desinstalador ficou: $copies"
 }
 
 check_mode() {
@@ -106,25 +142,86 @@ check_mode() {
   /usr/bin/python3 "$here/../relatorio-com-notas.py" "$report" ||
     fail "$mode: relatório ilegível ou sem notas"
 
-  # What the list of programs runs: "FOLDER\desinstalar.exe" /MODE /S
-  quiet=${entry[QuietUninstallString]:-}
-  uninstaller=${quiet#\"}
-  uninstaller=${uninstaller%%\"*}
-  arguments=${quiet##*\" }
-  [ "$uninstaller" = "$location\\desinstalar.exe" ] || fail "$mode: QuietUninstallString '$quiet'"
-  # shellcheck disable=SC2086 # the entry's arguments, one word each
-  in_wine "$(winepath -u "$uninstaller")" $arguments ||
-    fail "$mode: o desinstalador terminou com $?"
-  # The uninstaller runs on from a copy of itself in the temporary folder; the key goes last.
-  local waited=0
-  while read_entry "$hive" && [ "$waited" -lt 60 ]; do
-    sleep 1
-    waited=$((waited + 1))
-  done
+  uninstall "$mode" "$hive"
   read_entry "$hive" && fail "$mode: a chave de desinstalação ficou"
   [ ! -e "$folder" ] || fail "$mode: a pasta ficou: $(ls -A "$folder")"
   [ "$(drive_listing)" = "$before" ] ||
     fail "$mode: ficaram arquivos: $(diff <(echo "$before") <(drive_listing) | grep '^>' || true)"
+  check_no_uninstaller_copy "$mode"
+}
+
+# Starts the installed batch command of FOLDER and returns once it runs: it writes a line for each
+# of many refused files to a pipe that nobody reads, and blocks when the pipe is full, until
+# release_program ends the reader. Its Linux process maps the program's file while it runs.
+hold_program() {
+  local program="$1/extrair-xml-lote.exe" waited=0 index
+  rm -f "$work/leitor.pid"
+  if [ ! -d "$work/recusadas" ]; then
+    mkdir "$work/recusadas"
+    for index in $(seq 3000); do
+      echo "não é XML" > "$work/recusadas/arquivo-que-nao-e-uma-nota-fiscal-$index.xml"
+    done
+  fi
+  timeout 300 wine "$program" "$work/recusadas" "$work/recusadas.xlsx" 2>&1 > /dev/null < /dev/null |
+    {
+      echo "$BASHPID" > "$work/leitor.pid"
+      exec sleep 300
+    } &
+  until [ -s "$work/leitor.pid" ] && grep -qsF "$program" /proc/[0-9]*/maps; do
+    [ "$waited" -lt 100 ] || {
+      fail "o comando instalado não iniciou"
+      return 0
+    }
+    sleep 0.2
+    waited=$((waited + 1))
+  done
+}
+
+release_program() {
+  kill "$(cat "$work/leitor.pid")" 2> /dev/null || true
+  wait
+}
+
+# An update goes where the earlier installation went, and nothing is replaced or removed while a
+# program of the installation runs.
+check_update_and_running() {
+  local label="atualização" before folder fingerprint status default
+  echo "== $label"
+  before=$(drive_listing)
+  folder="$WINEPREFIX/drive_c/ExtrairXML"
+  default="$(windows_variable LOCALAPPDATA)\\Programs\\Extrair XML"
+
+  in_wine "$setup" /S '/D=C:\ExtrairXML' || fail "$label: a instalação com /D= terminou com $?"
+  in_wine "$setup" /S || fail "$label: a segunda instalação terminou com $?"
+  read_entry HKCU || fail "$label: sem chave de desinstalação"
+  [ "${entry[InstallLocation]:-}" = 'C:\ExtrairXML' ] ||
+    fail "$label: a segunda instalação foi para '${entry[InstallLocation]:-}', não C:\\ExtrairXML"
+  [ ! -e "$(winepath -u "$default")" ] || fail "$label: uma segunda cópia em $default"
+
+  hold_program "$folder"
+  fingerprint=$(md5sum "$folder/extrair-xml-lote.exe")
+  status=0
+  in_wine "$setup" /S || status=$?
+  [ "$status" -ne 0 ] || fail "$label: instalou com o comando aberto e terminou com 0"
+  [ "$(md5sum "$folder/extrair-xml-lote.exe")" = "$fingerprint" ] ||
+    fail "$label: o programa aberto foi alterado"
+
+  read_entry HKCU || true
+  uninstall "$label (aberto)" HKCU
+  read_entry HKCU || fail "$label: desinstalou com o comando aberto: a chave foi removida"
+  [ -f "$folder/extrair-xml-lote.exe" ] || fail "$label: a desinstalação removeu o comando aberto"
+  if "$window" && [ -z "$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/*' -name 'Extrair XML.lnk')" ]; then
+    fail "$label: a desinstalação removeu o atalho com o comando aberto"
+  fi
+  release_program
+  check_no_uninstaller_copy "$label (aberto)"
+
+  read_entry HKCU || true
+  uninstall "$label" HKCU
+  read_entry HKCU && fail "$label: a chave de desinstalação ficou"
+  [ "$(drive_listing)" = "$before" ] ||
+    fail "$label: ficaram arquivos: $(diff <(echo "$before") <(drive_listing) | grep '^>' || true)"
+  check_no_uninstaller_copy "$label"
 }
 
 start=$SECONDS
@@ -134,14 +231,25 @@ wineserver -w
 wineserver -p
 echo "prefixo novo: $((SECONDS - start)) s"
 
+echo "== Windows 7"
+before=$(drive_listing)
+status=0
+in_wine "$setup" /S || status=$?
+[ "$status" -ne 0 ] || fail "Windows 7: o instalador terminou com 0"
+read_entry HKCU && fail "Windows 7: chave de desinstalação em HKCU"
+read_entry HKLM && fail "Windows 7: chave de desinstalação em HKLM"
+[ "$(drive_listing)" = "$before" ] || fail "Windows 7: o instalador deixou arquivos"
+in_wine winecfg -v win10
+
 check_mode "usuario" "" HKCU HKLM "$(windows_variable LOCALAPPDATA)\\Programs\\Extrair XML"
 check_mode "todos" /AllUsers HKLM HKCU "$(windows_variable ProgramW6432)\\Extrair XML"
 # The folder /D= names wins over the mode's default. (A path without spaces: wine would quote it,
 # and NSIS takes /D= unquoted only.)
 check_mode "pasta" '/D=C:\ExtrairXML' HKCU HKLM 'C:\ExtrairXML'
+check_update_and_running
 
 if [ "$failures" -gt 0 ]; then
   echo "instalador: $failures falhas" >&2
   exit 1
 fi
-echo "instalador: instalado, usado e removido três vezes em $((SECONDS - start)) s"
+echo "instalador: recusado no Windows 7; instalado, usado e removido quatro vezes em $((SECONDS - start)) s"

@@ -12,18 +12,7 @@ namespace {
 // The path made absolute, with a drive and "\\" throughout. Other calls take other forms too, but
 // ReplaceFileW under wine refuses a host path ("/home/x.xlsx") as an invalid name.
 std::wstring FullPath(const std::string& path) {
-  const std::wstring wide = base::WidePath(path);
-  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) {
-    return wide;
-  }
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) {
-    return wide;
-  }
-  full.resize(length);
-  return full;
+  return base::FullWidePath(base::WidePath(path));
 }
 
 bool Exists(const std::wstring& path) {

@@ -6,16 +6,8 @@
 #include <string>
 
 #include "sheet/report_layout.h"
-#include "sheet/totals/totals_layouts.h"
 
 namespace sheet {
-
-namespace {
-
-// The first money column: it gets no total, and the separator row marks it with an empty text.
-constexpr int kSeparatorColumn = 9;
-
-}  // namespace
 
 void CalcularSomaColuna(Worksheet& Planilha, int Coluna, int LinhaInicial, int LinhaFinal,
                         Currency& Soma, const ShowMessage& showMessage) {
@@ -42,45 +34,38 @@ void CalcularSomaColuna(Worksheet& Planilha, int Coluna, int LinhaInicial, int L
   }
 }
 
-void PTotalExcel(Worksheet& Planilha, int layoutIndex, int UltimaLinha) {
-  const std::span<const SummedColumn> columns =
-      layoutIndex == kAnalyticLayout ? AnalyticSummedColumns() : SyntheticSummedColumns();
+void PTotalExcel(Worksheet& Planilha, std::span<const SummedColumn> columns, int UltimaLinha) {
   for (const SummedColumn& summed : columns) {
     Planilha.SetCell(UltimaLinha, summed.column, summed.label);
   }
 }
 
-void WriteTotalsBlock(Worksheet& Planilha, int layoutIndex, int& Linha, int& UltimaLinha,
-                      ColumnTotals& totals, const ShowMessage& showMessage) {
-  std::span<const SummedColumn> columns;
-  if (layoutIndex == kAnalyticLayout) {
-    columns = AnalyticSummedColumns();
-  } else if (layoutIndex == kSyntheticLayout) {
-    columns = SyntheticSummedColumns();
-  } else {
+void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns, int& Linha,
+                      int& UltimaLinha, const ShowMessage& showMessage) {
+  if (columns.empty()) {
     return;
   }
 
   // Every sum is taken before the first write, so the block never reads its own rows.
   for (const SummedColumn& summed : columns) {
-    CalcularSomaColuna(Planilha, summed.column, kFirstDataRow, UltimaLinha - 1,
-                       totals.*summed.accumulator, showMessage);
+    CalcularSomaColuna(Planilha, summed.column, kFirstDataRow, UltimaLinha - 1, *summed.sum,
+                       showMessage);
   }
 
   ++Linha;
   UltimaLinha = Linha;
-  Planilha.SetCell(UltimaLinha, kSeparatorColumn, "");
+  Planilha.SetCell(UltimaLinha, columns.front().column - 1, "");
 
   ++Linha;
   UltimaLinha = Linha;
-  PTotalExcel(Planilha, layoutIndex, UltimaLinha);
+  PTotalExcel(Planilha, columns, UltimaLinha);
 
   ++Linha;
   UltimaLinha = Linha;
   for (const SummedColumn& summed : columns) {
     // A number, not a text, so that the user's own formulas over the report can use it.
-    Planilha.SetCellNumber(UltimaLinha, summed.column, (totals.*summed.accumulator).Cents(),
-                           NumberFormat::TwoDecimals);
+    Planilha.SetCellNumber(UltimaLinha, summed.column, summed.sum->Cents(),
+                           NumberFormat::ThousandsTwoDecimals);
   }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "sheet/report_layout.h"
 #include "sheet/server.h"
 #include "sheet/sheet_limits.h"
-#include "sheet/totals/column_accumulators.h"
 #include "sheet/totals/currency.h"
 
 namespace sheet {
@@ -21,6 +22,14 @@ inline constexpr int kMaxDataRows = kMaxRows - (kFirstDataRow - 1) - kRowsBelowD
 // The simple message dialog, as the totals need it.
 using ShowMessage = std::function<void(const std::string& text)>;
 
+// One summed column of a totals block: the column, the label written above its total and the
+// accumulator that receives its sum.
+struct SummedColumn {
+  int column;
+  std::string_view label;
+  Currency* sum;
+};
+
 // Sets Soma to zero, then adds the cells of Coluna from LinhaInicial to LinhaFinal (inclusive)
 // as the worksheet returns them, with every "," read as "."; nothing is read when LinhaFinal <
 // LinhaInicial. Empty cells add nothing; a cell that does not parse, or whose addition would
@@ -29,14 +38,16 @@ using ShowMessage = std::function<void(const std::string& text)>;
 void CalcularSomaColuna(Worksheet& Planilha, int Coluna, int LinhaInicial, int LinhaFinal,
                         Currency& Soma, const ShowMessage& showMessage);
 
-// Writes the labels row of the layout (0 analytic, anything else synthetic) into row UltimaLinha.
-void PTotalExcel(Worksheet& Planilha, int layoutIndex, int UltimaLinha);
+// Writes each column's label into row UltimaLinha; nothing for no columns.
+void PTotalExcel(Worksheet& Planilha, std::span<const SummedColumn> columns, int UltimaLinha);
 
-// The totals block below the data rows: sums rows 2 to UltimaLinha - 1 of every summed column
-// of the layout (0 or 1; any other index writes nothing), then writes the separator, labels and
-// totals rows, leaving Linha and UltimaLinha on the totals row. Each total is a number rounded to
-// cents (halves away from zero) and shown with two decimals.
-void WriteTotalsBlock(Worksheet& Planilha, int layoutIndex, int& Linha, int& UltimaLinha,
-                      ColumnTotals& totals, const ShowMessage& showMessage);
+// The totals block below the data rows: sums rows 2 to UltimaLinha - 1 of every column into its
+// accumulator, then writes the separator row (an empty text in the column before the first
+// summed one), the labels row and the totals row, leaving Linha and UltimaLinha on the totals
+// row. Each total is a number rounded to cents (halves away from zero) shown with a thousands
+// separator and two decimals.
+// No columns write nothing and move nothing.
+void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns, int& Linha,
+                      int& UltimaLinha, const ShowMessage& showMessage);
 
 }  // namespace sheet

@@ -47,5 +47,34 @@ TEST(PathNames, FolderIsWhatComesBeforeTheLastPart) {
   }
 }
 
+// Only a path that names its file from a root stands alone; any other gets the working folder.
+TEST(PathNames, RelativePathsAreTheWorkingFoldersOnly) {
+  const bool windows = std::filesystem::path::preferred_separator == '\\';
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"/relatorios/r.xlsx", !windows},
+      {"C:\\relatorios\\r.xlsx", windows},
+      {"\\\\servidor\\pasta\\r.xlsx", windows},
+      {"\\relatorios\\r.xlsx", false},
+      {"C:r.xlsx", false},
+      {"relatório.xlsx", false},
+      {"./r.xlsx", false},
+      {"   ", false},
+      {"", false},
+  };
+  for (const auto& [path, absolute] : cases) {
+    EXPECT_EQ(IsAbsolute(path), absolute) << path;
+    if (absolute) {
+      EXPECT_EQ(AbsoluteOf(path), path) << "an absolute path is kept as it is";
+    }
+  }
+  const std::u8string working = std::filesystem::current_path().u8string();
+  const std::u8string name = u8"relatório março.xlsx";
+  const std::string resolved = AbsoluteOf(std::string(name.begin(), name.end()));
+  EXPECT_TRUE(IsAbsolute(resolved)) << resolved;
+  EXPECT_EQ(FolderOf(resolved), std::string(working.begin(), working.end()));
+  EXPECT_EQ(FileNameOf(resolved), "relatório março.xlsx");
+  EXPECT_EQ(AbsoluteOf(""), "");
+}
+
 }  // namespace
 }  // namespace base

@@ -3,16 +3,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "bench/command_line.h"
 #include "bench/corpus_generator.h"
 #include "bench/fiscal_codes.h"
 #include "bench/invoice_corpus.h"
+#include "invoice/document_kind.h"
+#include "xml/document.h"
 
 namespace {
 
@@ -86,17 +90,35 @@ class GeneratedCorpus : public ::testing::Test {
   static inline bench::CorpusSummary summary_;
 };
 
-TEST_F(GeneratedCorpus, EveryFileIsAnAuthorisedInvoiceWithAValidKeyAndConsistentTotals) {
-  ASSERT_EQ(summary_.files, kCount);
+// The bytes of the file at path.
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(GeneratedCorpus, EveryInvoiceFileIsAnAuthorisedInvoiceWithAValidKeyAndConsistentTotals) {
+  ASSERT_EQ(summary_.shape.invoices, kCount);
   std::set<std::string> icmsGroups, pisGroups, models;
   int withDestStateTotals = 0;
   int withoutDestStateTotals = 0;
   std::int64_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-    ++files;
     const std::string name = entry.path().filename().string();
+    if (!EndsWith(name, "-procNFe.xml")) {
+      continue;
+    }
+    ++files;
     SCOPED_TRACE(name);
-    const auto size = static_cast<std::size_t>(entry.file_size());
+    // An event appended to the invoice's file is no part of the invoice's document.
+    const std::string text = FileText(entry.path());
+    const std::size_t event = text.find("<procEventoNFe");
+    const std::size_t size = event == std::string::npos
+                                 ? text.size()
+                                 : text.size() - (text.find("</procEventoNFe>") + 16 - event);
     EXPECT_GE(size, bench::InvoiceCorpus::kMinBytes);
     EXPECT_LE(size, bench::InvoiceCorpus::kMaxBytes);
 
@@ -196,6 +218,95 @@ TEST_F(GeneratedCorpus, EveryFileIsAnAuthorisedInvoiceWithAValidKeyAndConsistent
   EXPECT_EQ(models, (std::set<std::string>{"55", "65"}));
   EXPECT_GT(withDestStateTotals, 0);
   EXPECT_GT(withoutDestStateTotals, 0);
+}
+
+// Every file besides an invoice's own is the kind of document it stands for, as the run tells
+// files apart, and the corpus holds as many of each as its shape says.
+TEST_F(GeneratedCorpus, EveryOtherFileIsTheDocumentItStandsFor) {
+  using invoice::DocumentKind;
+  struct Expected {
+    std::string_view prefix;
+    std::string_view suffix;
+    DocumentKind kind;
+    std::string_view label;
+    // Whether it cancels the invoice whose key its name carries.
+    bool cancels;
+  };
+  const Expected table[] = {
+      {"110111", "01-procEventoNFe.xml", DocumentKind::kCancellation,
+       "cancelamento (evento 110111)", true},
+      {"ID110111", "01-procEventoNFe.xml", DocumentKind::kCancellation,
+       "cancelamento (evento 110111)", true},
+      {"110110", "01-procEventoNFe.xml", DocumentKind::kOtherDocument,
+       "carta de correção (evento 110110)", false},
+      {"", "-sit.xml", DocumentKind::kOtherDocument, "consulta de situação da NF-e", false},
+      {"", "-resNFe.xml", DocumentKind::kSummary, "", false},
+      {"", "-procCTe.xml", DocumentKind::kOtherDocument, "CT-e", false},
+  };
+  std::map<std::string_view, std::int64_t> found;
+  std::int64_t copies = 0;
+  std::int64_t appended = 0;
+  std::int64_t files = 0;
+  xml::XmlDocument document;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    ++files;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    document.Load(entry.path().string());
+    const invoice::DocumentDescription description = invoice::ClassifyDocument(document);
+    if (EndsWith(name, "-procNFe.xml")) {
+      EXPECT_EQ(description.kind, DocumentKind::kAuthorisedInvoice);
+      if (!description.cancellations.empty()) {
+        ++appended;
+        EXPECT_EQ(description.cancellations.front().accessKey, description.accessKey);
+        EXPECT_EQ(description.cancellations.front().status, "135");
+      }
+      continue;
+    }
+    if (name.size() == 48 && EndsWith(name, ".xml")) {
+      ++copies;
+      EXPECT_EQ(description.kind, DocumentKind::kAuthorisedInvoice);
+      EXPECT_EQ(FileText(entry.path()), FileText(folder_ / (name.substr(0, 44) + "-procNFe.xml")));
+      continue;
+    }
+    const Expected* expected = nullptr;
+    for (const Expected& row : table) {
+      if (name.starts_with(row.prefix) && EndsWith(name, row.suffix) &&
+          name.size() == row.prefix.size() + 44 + row.suffix.size()) {
+        expected = &row;
+      }
+    }
+    ASSERT_NE(expected, nullptr);
+    ++found[expected->prefix.empty() ? expected->suffix : expected->prefix];
+    EXPECT_EQ(description.kind, expected->kind);
+    EXPECT_EQ(description.label, expected->label);
+    const std::string key = name.substr(expected->prefix.size(), 44);
+    EXPECT_EQ(bench::AccessKeyCheckDigit(std::string_view(key).substr(0, 43)), key[43]);
+    if (expected->kind == DocumentKind::kOtherDocument && expected->label == "CT-e") {
+      continue;
+    }
+    EXPECT_EQ(description.accessKey, key);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / (key + "-procNFe.xml")));
+    EXPECT_EQ(description.cancellations.size(), expected->cancels ? 1u : 0u);
+  }
+  const bench::CorpusShape& shape = summary_.shape;
+  EXPECT_EQ(files, shape.files);
+  EXPECT_EQ(summary_.files, shape.files);
+  EXPECT_EQ(copies, shape.copies);
+  EXPECT_EQ(found["110111"] + found["ID110111"] + appended, shape.cancelled);
+  EXPECT_EQ(shape.rows, shape.invoices - shape.cancelled);
+  EXPECT_EQ(found["-resNFe.xml"], shape.summaries);
+  EXPECT_EQ(found["110111"] + found["ID110111"] + found["110110"] + found["-sit.xml"] +
+                found["-procCTe.xml"],
+            shape.otherDocuments);
+  // A few of each, as in a real folder.
+  for (const std::string_view kind :
+       {"110111", "ID110111", "110110", "-sit.xml", "-resNFe.xml", "-procCTe.xml"}) {
+    EXPECT_GT(found[kind], 0) << kind;
+    EXPECT_LT(found[kind], kCount / 20) << kind;
+  }
+  EXPECT_GT(appended, 0);
+  EXPECT_GT(copies, 0);
 }
 
 TEST(InvoiceCorpus, TheSameSeedGivesTheSameBytesAndAnotherSeedOthers) {

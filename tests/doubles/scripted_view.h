@@ -32,6 +32,8 @@ class ScriptedView : public app::MainView {
   std::vector<std::string> summaryDetails;
   bool openSucceeds = true;
   std::function<void()> onMessage;  // called at every notice, to look at the state during a run
+  int eventsAnswered = 0;           // how often the run let the view answer its events
+  std::function<app::UserRequest()> onEvents;  // what the user asked meanwhile; None when unset
 
   int LayoutIndex() override { return layout; }
   bool IncludeSubfolders() override { return subfolders; }
@@ -39,6 +41,10 @@ class ScriptedView : public app::MainView {
     position = std::min(p, maximum);
     positionsSet.push_back(p);
     log.push_back("position " + std::to_string(p));
+  }
+  app::UserRequest AnswerPendingEvents() override {
+    ++eventsAnswered;
+    return onEvents ? onEvents() : app::UserRequest::None;
   }
   app::NoticeReply Notify(const app::Notice& notice) override {
     const bool fileError = !notice.optOut.empty();

@@ -23,11 +23,11 @@ inline constexpr std::array kExpectedControls{
     ExpectedControl{"lblCaminhoExcel", 53, 86, 57, 17, "Salvar em", 0, true, true},
     ExpectedControl{"edtCaminhoExcel", 139, 85, 368, 23, "", 4, false, true},
     ExpectedControl{"btnCaminhoExcel", 516, 84, 33, 25, "", 1, true, true},
-    ExpectedControl{"rgModeloExcel", 208, 122, 193, 59, "Modo da Planilha ", 5, true, true},
+    ExpectedControl{"rgModeloExcel", 164, 122, 280, 59, "Modo da Planilha ", 5, true, true},
     ExpectedControl{"btnExtrair", 232, 214, 129, 33, "&Extrair", 3, true, true},
     ExpectedControl{"pbBarraDeProgresso", 7, 256, 539, 19, "", 0, true, false},
     ExpectedControl{"Status", 0, 278, 556, 19, "", 0, true, true},
-    ExpectedControl{"chkSubfolders", 208, 187, 240, 19, "Incluir &subpastas e arquivos .zip", 7,
+    ExpectedControl{"chkSubfolders", 164, 187, 240, 19, "Incluir &subpastas e arquivos .zip", 7,
                     true, true},
 };
 
@@ -36,7 +36,8 @@ inline constexpr int kExpectedClientWidth = 556;
 inline constexpr int kExpectedClientHeight = 297;
 inline constexpr std::string_view kExpectedStatusNotice = "Ferramenta Ainda em Desenvolvimento";
 inline constexpr int kExpectedStatusSpaces = 62;
-inline constexpr std::array<std::string_view, 2> kExpectedRadioItems{"Analitico", "Sintético"};
+inline constexpr std::array<std::string_view, 3> kExpectedRadioItems{"Analitico", "Sintético",
+                                                                     "Completo"};
 // The tab order after a run, when the path fields are enabled too; the radio group stands for
 // its items.
 inline constexpr std::array<std::string_view, 7> kExpectedTabOrderAfterRun{

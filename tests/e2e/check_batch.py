@@ -81,6 +81,16 @@ def main(batch, work, version):
     expect("synthetic totals end at column 23",
            sheet.cell(5, 23).value == "Total Somado de Totas NFs" and sheet.cell(5, 24).value is None)
 
+    completo = run(batch, "--completo", good, os.path.join(work, "completo.xlsx"))
+    expect(f"a complete-layout run exits 0: {completo.returncode} {completo.stderr}",
+           completo.returncode == 0)
+    sheet = openpyxl.load_workbook(os.path.join(work, "completo.xlsx")).worksheets[0]
+    expect("the complete layout has 49 columns, its total of vNF at column 43",
+           sheet.cell(1, 49).value == "Valor Total da NF-e com IBS, CBS e IS"
+           and sheet.cell(1, 50).value is None and sheet.cell(7, 43).value == 30.05
+           and sheet.cell(2, 4).is_date and sheet.freeze_panes == "A2"
+           and sheet.auto_filter.ref == "A1:AW3")
+
     # A cancelled invoice, its event, a copy and a correction letter need no action: exit 0, the
     # success line followed by what was left out, and the same counts on the last line.
     cancelled_key = f"4124{3:040d}"
@@ -176,6 +186,18 @@ def main(batch, work, version):
     expect(f"-- ends the options: {after_dashes.returncode} {after_dashes.stderr}",
            after_dashes.returncode == 0 and os.path.exists(os.path.join(work, "-relatorio.xlsx")))
     expect("without --, such a name is an unknown option", run(batch, "-notas", "r.xlsx").returncode == 3)
+
+    # A command's relative report is the working folder's; a name without an extension gets
+    # ".xlsx", and the success line names the report from the root (a drive's, under wine).
+    relative = run(batch, "boas", "sem-extensao")
+    saved_at = [line for line in relative.stderr.splitlines() if "Planilha salva em " in line]
+    expect(f"a relative report without an extension: {relative.returncode} {relative.stderr}",
+           relative.returncode == 0 and os.path.exists(os.path.join(work, "sem-extensao.xlsx"))
+           and not os.path.exists(os.path.join(work, "sem-extensao")))
+    expect(f"the success line names the saved report: {saved_at}",
+           len(saved_at) == 1 and saved_at[0].endswith(
+               DELIMITER + "sem-extensao.xlsx" if LAUNCHER
+               else " Planilha salva em " + os.path.join(work, "sem-extensao.xlsx")))
 
     for failure in failures:
         print("FAILED:", failure)

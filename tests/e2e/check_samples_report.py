@@ -9,7 +9,8 @@ pt_BR.UTF-8, "." under C.UTF-8, unless LOCALE names another). Money cells and to
 whatever the locale. Invoices cancelled by any file of the folder (their own protocol, an event
 before or after them, an event appended to any file) and denied ones give no row; a second file
 of an invoice that gave a row is a copy, no error; documents that are no invoice give no row and
-no error; invoices without protocol are refused. The second sheet lists every file. The invoice
+no error; invoices without protocol and summaries (resNFe, whose full XML is still to be
+downloaded) are refused. The second sheet lists every file. The invoice
 files must be unchanged afterwards."""
 import decimal
 import hashlib
@@ -140,7 +141,7 @@ def cancelled_by(root):
 
 def situation_of(root):
     """What a file is: an invoice that may give a row, one cancelled or denied by its own
-    protocol, refused for want of one, or another document."""
+    protocol, refused for want of one, a summary, or another document."""
     name = local(root.tag)
     invoice = root if name == "NFe" else child(root, "NFe")
     has_invoice = child(invoice, "infNFe") is not None
@@ -153,6 +154,8 @@ def situation_of(root):
         return "invoice"
     if has_invoice or name in ("NFe", "enviNFe", "nfeProcB2B", "nfeProc"):
         return "refused"
+    if name == "resNFe":
+        return "summary"
     return "other"
 
 
@@ -196,7 +199,7 @@ def main(batch, folder, out_dir, layout, separator, locale=None):
                     keys.add(key)
                 situation = "cancelled" if key in cancelled_keys else "row"
                 candidates.append((name, root, situation))
-        if situation == "refused":
+        if situation in ("refused", "summary"):
             bad_files += 1
         situations.append(situation)
     rows, sums = [], None
@@ -230,7 +233,7 @@ def main(batch, folder, out_dir, layout, separator, locale=None):
         failures.append(f"the files sheet lists {listed}")
     wanted_situations = {"row": ("exportada", "exportada, ambiente de homologação"),
                          "cancelled": ("cancelada",), "cancelled invoice": ("cancelada",),
-                         "copy": ("cópia",), "refused": ("recusado",)}
+                         "copy": ("cópia",), "refused": ("recusado",), "summary": ("resumo",)}
     for (name, shown), situation in zip(listed, situations):
         wanted = wanted_situations.get(situation)
         if wanted is None:
@@ -255,7 +258,7 @@ def main(batch, folder, out_dir, layout, separator, locale=None):
             wanted = number if number is not None else typed(entry.replace(".", ","), separator)
             if not same(cell.value, wanted):
                 failures.append(f"{name} column {column}: {cell.value!r}, wanted {wanted!r}")
-            if number is not None and cell.number_format != "0.00":
+            if number is not None and cell.number_format != "#,##0.00":
                 failures.append(f"{name} column {column}: shown as {cell.number_format!r}")
 
     totals_row = 2 + len(rows) + 3
@@ -267,7 +270,7 @@ def main(batch, folder, out_dir, layout, separator, locale=None):
         cell = sheet.cell(row=totals_row, column=column)
         if not same(cell.value, wanted):
             failures.append(f"total of column {column}: {cell.value!r}, wanted {wanted!r}")
-        if cell.number_format != "0.00":
+        if cell.number_format != "#,##0.00":
             failures.append(f"total of column {column}: shown as {cell.number_format!r}")
     if sheet.cell(row=totals_row, column=9).value is not None:
         failures.append("column 9 has a total")

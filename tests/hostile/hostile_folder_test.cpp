@@ -231,8 +231,9 @@ TEST_P(HostileFolder, ReportsTheEntryGoesOnAndChangesNothing) {
     expectedMessages.push_back(view.messages[0]);
   }
   expectedMessages.push_back(
-      readable ? "Alerta|64|Dados exportados para Excel com sucesso!"
-               : "summary|Dados exportados para Excel: 2 notas exportadas, 1 arquivo recusado.");
+      (readable ? "Alerta|64|Dados exportados para Excel com sucesso!"
+                : "summary|Dados exportados para Excel: 2 notas exportadas, 1 arquivo recusado.") +
+      std::string("\nPlanilha salva em ") + out / "r.xlsx");
   expectedMessages.push_back("Confirme|36|Você deseja abrir o Arquivo Excel agora?");
   EXPECT_EQ(view.messages, expectedMessages);
   EXPECT_EQ(outcome.rowsWritten, readable ? 3 : 2);

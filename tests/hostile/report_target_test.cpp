@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,18 +31,26 @@ TEST(ReportTarget, AnyNameOfAnInvoiceOfTheRunIsRefused) {
   for (const std::string& report :
        {out / "ligacao.xlsx", folder / "sub/../1.xml", folder.Path() + "//1.xml",
         out / "pasta-atalho/1.xml", relative}) {
+    // A window refuses a relative path before the run; a command's is the working folder's.
+    const bool windowed = report != relative;
     ScriptedView view;
-    app::ExtractionRun run{view, sheet::MemoryServerFactory({','})};
+    std::optional<app::ExtractionRun> run;
+    if (windowed) {
+      run.emplace(view, sheet::MemoryServerFactory({','}));
+    } else {
+      run.emplace(static_cast<app::RunView&>(view), sheet::MemoryServerFactory({','}));
+    }
     view.folder = folder.Path();
     view.report = report;
-    const app::RunOutcome outcome = run.btnExtrairClick();
+    const app::RunOutcome outcome = run->btnExtrairClick();
     ASSERT_EQ(view.messages.size(), 1u) << report;
     EXPECT_EQ(view.messages[0], "error|O relatório não pode ser gravado em \"" + report +
                                     "\": esse caminho é um dos arquivos XML lidos.");
     EXPECT_FALSE(outcome.saved);
-    EXPECT_FALSE(run.Report().Attached()) << "no workbook outlives the run";
+    EXPECT_FALSE(run->Report().Attached()) << "no workbook outlives the run";
     EXPECT_EQ(testsupport::ReadFile(folder / "1.xml"), bytes) << report;
-    EXPECT_TRUE(view.fieldsEnabled && !view.progressVisible) << "the closing steps ran";
+    EXPECT_TRUE((view.fieldsEnabled || !windowed) && !view.progressVisible)
+        << "the closing steps ran";
   }
 }
 

@@ -64,11 +64,11 @@ TEST(MoneyValue, ReadsXmlDecimalsWhateverTheLocaleAndNothingElse) {
 }
 
 TEST(ReportColumns, LayoutsShareTheirFirstEightColumnsAndEndWithTheInvoiceTotal) {
-  const auto analytic = invoice::ReportColumns(sheet::kAnalyticLayout);
-  const auto synthetic = invoice::ReportColumns(sheet::kSyntheticLayout);
+  const auto analytic = invoice::ReportColumns(invoice::kAnalyticLayout);
+  const auto synthetic = invoice::ReportColumns(invoice::kSyntheticLayout);
   ASSERT_EQ(analytic.size(), 29u);
   ASSERT_EQ(synthetic.size(), 23u);
-  EXPECT_TRUE(invoice::ReportColumns(2).empty());
+  EXPECT_TRUE(invoice::ReportColumns(3).empty());
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(analytic[i].header, synthetic[i].header);
   }
@@ -268,7 +268,7 @@ TEST_F(ProcessorFixture, EachRunKeepsTheDocumentObjectAndForgetsTheInvoices) {
   EXPECT_EQ(Process(path, 1), "row");
   EXPECT_EQ(reader.XMLLeitor.get(), document);
   processor.StartRun();
-  EXPECT_EQ(Process(path, 2), "nothing");
+  EXPECT_EQ(Process(path, 3), "nothing");
   EXPECT_EQ(report.UltimaLinha(), 4);
 }
 

@@ -83,6 +83,7 @@ class WindowTest : public QObject {
   QLineEdit* Report() { return Find<QLineEdit>("edtCaminhoExcel"); }
   QRadioButton* Analitico() { return Find<QRadioButton>("rgModeloExcelAnalitico"); }
   QRadioButton* Sintetico() { return Find<QRadioButton>("rgModeloExcelSintetico"); }
+  QRadioButton* Completo() { return Find<QRadioButton>("rgModeloExcelCompleto"); }
 
   // Chooses both paths with the chooser buttons, as a user does, and clicks Extrair.
   void RunWith(const std::string& folder, const std::string& report) {
@@ -138,7 +139,7 @@ class WindowTest : public QObject {
     QCOMPARE(Find<QLabel>("lblCaminhoXML")->text(), QString("Caminho para XML"));
     QCOMPARE(Find<QLabel>("lblCaminhoExcel")->text(), QString("Salvar em"));
     QCOMPARE(Find<QGroupBox>("rgModeloExcel")->title(), QString("Modo da Planilha "));
-    QCOMPARE(Find<QGroupBox>("rgModeloExcel")->geometry(), QRect(208, 122, 193, 59));
+    QCOMPARE(Find<QGroupBox>("rgModeloExcel")->geometry(), QRect(164, 122, 280, 59));
     QCOMPARE(Find<QPushButton>("btnExtrair")->text(), QString("&Extrair"));
     QCOMPARE(Find<QPushButton>("btnExtrair")->geometry(), QRect(232, 214, 129, 33));
     QCOMPARE(Folder()->geometry(), QRect(139, 29, 368, 23));
@@ -162,7 +163,7 @@ class WindowTest : public QObject {
     QCOMPARE(window->focusWidget(), Find<QStatusBar>("Status"));
     QCOMPARE(TabStops(),
              QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "rgModeloExcelAnalitico",
-                          "rgModeloExcelSintetico", "chkSubfolders"}));
+                          "rgModeloExcelSintetico", "rgModeloExcelCompleto", "chkSubfolders"}));
   }
 
   // The controls against the expectations the Windows window shares.
@@ -202,6 +203,7 @@ class WindowTest : public QObject {
     initialTabOrder.removeAll(QString());
     QCOMPARE(Analitico()->text(), Q(kExpectedRadioItems[0]));
     QCOMPARE(Sintetico()->text(), Q(kExpectedRadioItems[1]));
+    QCOMPARE(Completo()->text(), Q(kExpectedRadioItems[2]));
     QCOMPARE(Find<QLabel>("StatusPanel")->text(),
              QString(kExpectedStatusSpaces, ' ') + Q(kExpectedStatusNotice));
     QCOMPARE(AsExpected(TabStops()), initialTabOrder);
@@ -223,7 +225,7 @@ class WindowTest : public QObject {
     QVERIFY(Analitico()->isChecked());
     QCOMPARE(TabStops(), QStringList({"btnCaminhoExcel", "btnXML", "btnExtrair", "edtCaminhoExcel",
                                       "rgModeloExcelAnalitico", "rgModeloExcelSintetico",
-                                      "edtCaminhoXML", "chkSubfolders"}));
+                                      "rgModeloExcelCompleto", "edtCaminhoXML", "chkSubfolders"}));
 
     dialogs->shown.clear();
     Report()->setText("/tmp/r.xlsx");
@@ -300,7 +302,8 @@ class WindowTest : public QObject {
     QVERIFY2(dialogs->shown[1].endsWith("\n\nArquivo: d.xml"), qPrintable(dialogs->shown[1]));
     QCOMPARE(dialogs->shown[2],
              QString("summary|Alerta|Dados exportados para Excel: 2 notas exportadas, 2 arquivos "
-                     "recusados."));
+                     "recusados.\nPlanilha salva em ") +
+                 Q(out / "r.xlsx"));
     QVERIFY(dialogs->summaryDetails[0].startsWith("c.xml: "));
     QCOMPARE(dialogs->shown[3], QString("Confirme|36|Você deseja abrir o Arquivo Excel agora?"));
     QCOMPARE(checkedAt.size(), 4);
@@ -314,6 +317,20 @@ class WindowTest : public QObject {
     QCOMPARE(sheet.Text(3, 1), std::string("11"));
     QCOMPARE(sheet.Text(1, 23), std::string("Valor da NF-e/NFC-e"));
     QVERIFY(!sheet.Has(1, 24));
+  }
+
+  // The third item chooses the complete layout, and the next run starts on the first again.
+  void theThirdItemWritesTheCompleteLayout() {
+    TempFolder folder;
+    TempFolder out;
+    WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+    Completo()->setChecked(true);
+    RunWith(folder.Path(), out / "r.xlsx");
+    const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
+    QCOMPARE(sheet.Text(1, 18), std::string("Situação"));
+    QCOMPARE(sheet.Text(1, 49), std::string("Valor Total da NF-e com IBS, CBS e IS"));
+    QVERIFY(!sheet.Has(1, 50));
+    QVERIFY(Analitico()->isChecked());
   }
 
   void yesOpensTheReportAndASecondRunStartsANewWorkbook() {
@@ -347,7 +364,10 @@ class WindowTest : public QObject {
 
     dialogs->shown.clear();
     RunWith(folder.Path(), out / "r.xlsx");
-    QVERIFY(dialogs->shown.contains("Alerta|64|Dados exportados para Excel com sucesso!"));
+    QVERIFY(
+        dialogs->shown.contains("Alerta|64|Dados exportados para Excel com sucesso!\nPlanilha "
+                                "salva em " +
+                                Q(out / "r.xlsx")));
     const auto sheet = testsupport::ReadXlsx(out / "r.xlsx");
     QCOMPARE(sheet.Text(2, 1), std::string("1"));
     QVERIFY(!sheet.Has(3, 1));
@@ -444,9 +464,84 @@ class WindowTest : public QObject {
     Folder()->setText(Q(folder.Path()));
     Report()->setText(Q(out / "mes-passado.xlsx"));
     Find<QPushButton>("btnExtrair")->click();
-    QCOMPARE(dialogs->shown, QStringList({"Alerta|64|Dados exportados para Excel com sucesso!",
+    QCOMPARE(dialogs->shown, QStringList({"Alerta|64|Dados exportados para Excel com sucesso!\n"
+                                          "Planilha salva em " +
+                                              Q(out / "mes-passado.xlsx"),
                                           "Confirme|36|Você deseja abrir o Arquivo Excel agora?"}));
     QCOMPARE(testsupport::ReadXlsx(out / "mes-passado.xlsx").Text(2, 1), std::string("1"));
+  }
+
+  // A report path that names no folder would land wherever the program was started from: it is
+  // refused before the run, and the save dialog chooses instead; a name chosen without an
+  // extension gets ".xlsx", and the end names the saved path.
+  void aRelativeReportPathIsRefusedThenChosen() {
+    TempFolder folder;
+    TempFolder out;
+    WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+    Folder()->setText(Q(folder.Path()));
+    Report()->setText("relatorio.xlsx");
+    dialogs->saveFiles.push_back(Q(out / "escolhido"));
+    Find<QPushButton>("btnExtrair")->click();
+    QCOMPARE(dialogs->shown,
+             QStringList({"Alerta|64|O relatório não pode ser gravado em \"relatorio.xlsx\": falta "
+                          "a pasta. Informe o caminho completo do relatório ou escolha onde "
+                          "salvá-lo.",
+                          "Alerta|64|Dados exportados para Excel com sucesso!\nPlanilha salva em " +
+                              Q(out / "escolhido.xlsx"),
+                          "Confirme|36|Você deseja abrir o Arquivo Excel agora?"}));
+    QCOMPARE(dialogs->saveDialogs.size(), std::size_t{1});
+    QCOMPARE(testsupport::ReadXlsx(out / "escolhido.xlsx").Text(2, 1), std::string("1"));
+    QVERIFY(!std::filesystem::exists("relatorio.xlsx"));
+    ExpectControls(false);
+  }
+
+  // Between files the window answers what waits for it, with its controls locked; a chooser
+  // clicked meanwhile stays shut.
+  void answersItsEventsDuringARun() {
+    TempFolder folder;
+    TempFolder out;
+    WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+    bool answered = false;
+    QMetaObject::invokeMethod(
+        window.get(),
+        [&] {
+          answered = true;
+          ExpectControls(true);
+          Find<QPushButton>("btnXML")->click();
+        },
+        Qt::QueuedConnection);
+    RunWith(folder.Path(), out / "r.xlsx");
+    QVERIFY(answered);
+    QCOMPARE(dialogs->folderTitles.size(), 1);
+    QVERIFY(std::filesystem::exists(out / "r.xlsx"));
+  }
+
+  // A close requested during a run asks whether to stop: Yes closes the window with nothing
+  // saved, No lets the run finish.
+  void aCloseDuringARunAsksWhetherToStop_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+  }
+  void aCloseDuringARunAsksWhetherToStop() {
+    QFETCH(bool, stop);
+    const QString question =
+        "Confirme|36|A extração ainda está em andamento. Deseja interrompê-la e fechar a janela? "
+        "Nenhum relatório será gravado.";
+    TempFolder folder;
+    TempFolder out;
+    WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    dialogs->answers.push_back(stop ? app::NoticeButton::Yes : app::NoticeButton::No);
+    QMetaObject::invokeMethod(
+        window.get(), [this] { window->close(); }, Qt::QueuedConnection);
+    RunWith(folder.Path(), out / "r.xlsx");
+    QCOMPARE(dialogs->shown.value(0), question);
+    QCOMPARE(window->isVisible(), !stop);
+    QCOMPARE(std::filesystem::exists(out / "r.xlsx"), !stop);
+    QCOMPARE(dialogs->shown.size(), stop ? 1 : 3);
+    QVERIFY(!server.AnyHeld());
   }
 
   // Resizable, but maximising is neither offered nor kept when a window manager does it anyway;

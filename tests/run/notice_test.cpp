@@ -23,6 +23,10 @@ TEST(Notice, ShowsAsABoxAndAsOneLine) {
   app::RunOutcome partial;
   partial.rowsWritten = 1;
   partial.refused = {{"/notas/2.xml", "Erro\r\nLine: 1", ""}};
+  app::RunOutcome saved;
+  saved.rowsWritten = 2;
+  saved.saved = true;
+  saved.reportPath = "/relatórios/março.xlsx";
   const std::vector<Case> cases = {
       {notices::FileRefused("/notas/março/1.xml", "Erro\r\nLine: 1\r\n<a>"),
        "Ocorreu um erro: Erro\r\nLine: 1\r\n<a>\n\nArquivo: 1.xml",
@@ -47,6 +51,12 @@ TEST(Notice, ShowsAsABoxAndAsOneLine) {
        "Dados exportados para Excel: 1 nota exportada, 1 arquivo recusado.",
        "Alerta: Dados exportados para Excel: 1 nota exportada, 1 arquivo recusado.",
        "summary|Dados exportados para Excel: 1 nota exportada, 1 arquivo recusado."},
+      // A saved report's end names where it was saved, on a line of its own.
+      {notices::Outcome(saved),
+       "Dados exportados para Excel com sucesso!\nPlanilha salva em /relatórios/março.xlsx",
+       "Alerta: Dados exportados para Excel com sucesso! Planilha salva em /relatórios/março.xlsx",
+       "Alerta|64|Dados exportados para Excel com sucesso!\nPlanilha salva em "
+       "/relatórios/março.xlsx"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::BoxText(c.notice), c.box);

@@ -234,13 +234,14 @@ TEST_F(RealFolderFixture, TheFilesSheetAccountsForEveryFile) {
     EXPECT_EQ(view.messages[view.messages.size() - 2],
               "summary|Dados exportados para Excel: 2 notas exportadas, 2 arquivos recusados.\n"
               "2 notas exportadas; 1 cancelada, fora dos totais; 1 denegada, fora dos totais; 1 "
-              "cópia; 3 outros documentos.");
+              "cópia; 3 outros documentos.\nPlanilha salva em " +
+                  out / "r.xlsx");
 
     const std::vector<testsupport::ReadSheet> sheets = testsupport::ReadXlsxSheets(out / "r.xlsx");
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[0].name, "Planilha1");
     EXPECT_TRUE(sheets[0].active);
-    EXPECT_EQ(sheets[0].freezePanes, "");
+    EXPECT_EQ(sheets[0].freezePanes, "A2");
     EXPECT_EQ(sheets[0].Text(2, 8), kFirst);
     EXPECT_EQ(sheets[0].Text(3, 8), kSecond);
     EXPECT_FALSE(sheets[0].Has(4, 1));

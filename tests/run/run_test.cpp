@@ -109,7 +109,9 @@ TEST_F(RunFixture, ProcessesEveryFileReportsFailuresAndSaves) {
   EXPECT_EQ(view.messages[0].rfind("Ocorreu um erro: ", 0), 0u) << view.messages[0];
   EXPECT_EQ(view.fileErrorPaths, std::vector<std::string>{folder / "2.xml"});
   EXPECT_EQ(view.messages[1],
-            "summary|Dados exportados para Excel: 2 notas exportadas, 1 arquivo recusado.");
+            "summary|Dados exportados para Excel: 2 notas exportadas, 1 arquivo recusado.\n"
+            "Planilha salva em " +
+                out / "r.xlsx");
   ASSERT_EQ(view.summaryDetails.size(), 1u);
   EXPECT_EQ(view.summaryDetails[0].rfind("2.xml: ", 0), 0u) << view.summaryDetails[0];
   EXPECT_EQ(view.summaryDetails[0].find('\r'), std::string::npos);
@@ -133,7 +135,9 @@ TEST_F(RunFixture, EveryFileExportedIsTheUsualSuccess) {
   Add("2.xml", Invoice("2", "2.00"));
   Run(out / "r.xlsx");
   EXPECT_EQ(view.messages,
-            (std::vector<std::string>{"Alerta|64|Dados exportados para Excel com sucesso!",
+            (std::vector<std::string>{"Alerta|64|Dados exportados para Excel com sucesso!\n"
+                                      "Planilha salva em " +
+                                          out / "r.xlsx",
                                       "Confirme|36|Você deseja abrir o Arquivo Excel agora?"}));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,44 @@ std::string Text(HWND control) {
 bool Visible(HWND control) {
   return (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
 }
+
+const std::string kStopQuestion =
+    "Confirme|36|A extração ainda está em andamento. Deseja interrompê-la e fechar a janela? "
+    "Nenhum relatório será gravado.";
+
+// A hidden window that runs the function a posted WM_APP points to, once some loop of the thread
+// hands the message over.
+LRESULT CALLBACK ProbeProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    (*reinterpret_cast<std::function<void()>*>(lParam))();
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class Probe {
+ public:
+  Probe() {
+    WNDCLASSW probeClass{};
+    probeClass.lpfnWndProc = ProbeProcedure;
+    probeClass.hInstance = GetModuleHandleW(nullptr);
+    probeClass.lpszClassName = L"ProbeWindow";
+    RegisterClassW(&probeClass);
+    hwnd_ = CreateWindowExW(0, L"ProbeWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  }
+  ~Probe() { DestroyWindow(hwnd_); }
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+
+  // Posts a message that runs action when it is handed over.
+  void Post(std::function<void()>& action) {
+    PostMessageW(hwnd_, WM_APP, 0, reinterpret_cast<LPARAM>(&action));
+  }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
 
 class Win32WindowTest : public ::testing::Test {
  protected:
@@ -176,6 +215,7 @@ TEST_F(Win32WindowTest, ControlsStandAsBothWindowsExpect) {
 
   EXPECT_EQ(Text(Find("rgModeloExcelAnalitico")), kExpectedRadioItems[0]);
   EXPECT_EQ(Text(Find("rgModeloExcelSintetico")), kExpectedRadioItems[1]);
+  EXPECT_EQ(Text(Find("rgModeloExcelCompleto")), kExpectedRadioItems[2]);
   EXPECT_TRUE(Checked("rgModeloExcelAnalitico"));
   EXPECT_FALSE(Checked("rgModeloExcelSintetico"));
   wchar_t status[256] = {};
@@ -283,7 +323,8 @@ TEST_F(Win32WindowTest, RunsOverEveryEntryWithControlsLockedWhileItWorks) {
   EXPECT_TRUE(dialogs->shown[1].ends_with("\n\nArquivo: d.xml")) << dialogs->shown[1];
   EXPECT_EQ(dialogs->shown[2],
             "summary|Alerta|Dados exportados para Excel: 2 notas exportadas, 2 arquivos "
-            "recusados.");
+            "recusados.\nPlanilha salva em " +
+                out / "r.xlsx");
   EXPECT_EQ(dialogs->shown[3], "Confirme|36|Você deseja abrir o Arquivo Excel agora?");
   EXPECT_EQ(checks, 4);
   ExpectControls(false);
@@ -296,6 +337,22 @@ TEST_F(Win32WindowTest, RunsOverEveryEntryWithControlsLockedWhileItWorks) {
   EXPECT_EQ(sheet.Text(3, 1), "11");
   EXPECT_EQ(sheet.Text(1, 23), "Valor da NF-e/NFC-e");
   EXPECT_FALSE(sheet.Has(1, 24));
+}
+
+// The third item chooses the complete layout, and the next run starts on the first again.
+TEST_F(Win32WindowTest, TheThirdItemWritesTheCompleteLayout) {
+  TempFolder folder;
+  TempFolder out;
+  WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+  Click("rgModeloExcelCompleto");
+  EXPECT_TRUE(Checked("rgModeloExcelCompleto"));
+  EXPECT_FALSE(Checked("rgModeloExcelAnalitico"));
+  RunWith(folder.Path(), out / "c.xlsx");
+  const auto sheet = testsupport::ReadXlsx(out / "c.xlsx");
+  EXPECT_EQ(sheet.Text(1, 18), "Situação");
+  EXPECT_EQ(sheet.Text(1, 49), "Valor Total da NF-e com IBS, CBS e IS");
+  EXPECT_FALSE(sheet.Has(1, 50));
+  EXPECT_TRUE(Checked("rgModeloExcelAnalitico"));
 }
 
 TEST_F(Win32WindowTest, YesOpensTheReportWithTheShell) {
@@ -408,6 +465,73 @@ TEST_F(Win32WindowTest, ResizesWithTheStatusBarAtTheBottomAndAnswersAltE) {
   keys[VK_MENU] = 0;
   SetKeyboardState(keys);
   EXPECT_EQ(dialogs->shown.size(), 1u);
+}
+
+// A report path that names no folder is refused before the run and the save dialog chooses
+// instead; a name chosen without an extension gets ".xlsx", and the end names the saved path.
+TEST_F(Win32WindowTest, ARelativeReportPathIsRefusedThenChosen) {
+  TempFolder folder;
+  TempFolder out;
+  WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+  Type("edtCaminhoXML", folder.Path());
+  Type("edtCaminhoExcel", "relatorio.xlsx");
+  dialogs->saveFiles.push_back(out / "escolhido");
+  Click("btnExtrair");
+  EXPECT_EQ(dialogs->shown,
+            (std::vector<std::string>{
+                "Alerta|64|O relatório não pode ser gravado em \"relatorio.xlsx\": falta a pasta. "
+                "Informe o caminho completo do relatório ou escolha onde salvá-lo.",
+                "Alerta|64|Dados exportados para Excel com sucesso!\nPlanilha salva em " +
+                    out / "escolhido.xlsx",
+                "Confirme|36|Você deseja abrir o Arquivo Excel agora?"}));
+  EXPECT_EQ(dialogs->saveDialogs.size(), 1u);
+  EXPECT_EQ(testsupport::ReadXlsx(out / "escolhido.xlsx").Text(2, 1), "1");
+  EXPECT_FALSE(std::filesystem::exists("relatorio.xlsx"));
+}
+
+// Between files the window takes the messages waiting for it, so that the system never marks
+// it as not responding; its controls stay locked, and a chooser clicked meanwhile stays shut.
+TEST_F(Win32WindowTest, AnswersItsMessagesDuringARun) {
+  TempFolder folder;
+  TempFolder out;
+  WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+  Probe probe;
+  bool answered = false;
+  std::function<void()> duringRun = [&] {
+    answered = true;
+    ExpectControls(true);
+    Click("btnXML");
+  };
+  probe.Post(duringRun);
+  RunWith(folder.Path(), out / "r.xlsx");
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(dialogs->folderTitles.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(out / "r.xlsx"));
+}
+
+// A close click during a run asks whether to stop: Yes closes the window with nothing saved, No
+// lets the run finish.
+TEST_F(Win32WindowTest, ACloseDuringARunAsksWhetherToStop) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "yes" : "no");
+    Renew();
+    TempFolder folder;
+    TempFolder out;
+    WriteFile(folder / "1.xml", AuthorisedInvoiceXml({}));
+    const HWND handle = window->Handle();
+    dialogs->answers.push_back(stop ? app::NoticeButton::Yes : app::NoticeButton::No);
+    PostMessageW(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    RunWith(folder.Path(), out / "r.xlsx");
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown[0], kStopQuestion);
+    EXPECT_EQ(dialogs->shown.size(), stop ? 1u : 3u);
+    EXPECT_EQ(IsWindow(handle) != FALSE, !stop);
+    EXPECT_EQ(std::filesystem::exists(out / "r.xlsx"), !stop);
+    // The closed window asked the thread's loop to end; the next window needs none of it.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ INVOICE = """<?xml version="1.0" encoding="UTF-8"?>
 </NFe><protNFe><infProt><chNFe>3524{n:040d}</chNFe></infProt></protNFe></nfeProc>"""
 
 
+def finish(failures, note=""):
+    """Prints the failures and their count, then note; the exit status they give."""
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{len(failures)} failures{note}")
+    return 1 if failures else 0
+
+
 def main(emulator, batch, work):
     shutil.rmtree(work, ignore_errors=True)
     folder = os.path.join(work, "Notas de Março")
@@ -55,10 +63,7 @@ def main(emulator, batch, work):
         rows = [[sheet.cell(r, c).value for c in (1, 2, 29)] for r in (2, 3)]
         if rows != [[1, "Padaria São João", 10.5], [2, "Padaria São João", 20.5]]:
             failures.append(f"rows {rows}")
-    for failure in failures:
-        print("FAILED:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return finish(failures)
 
 
 if __name__ == "__main__":
