@@ -121,14 +121,17 @@ LocatedTarget LocateSaveTarget(const std::string& path) {
 }
 
 std::optional<TargetRefusal> FolderRefusal(const std::string& folder) {
-  // Asking for write access heeds what binds root too: an immutable folder (EPERM) and a
-  // read-only file system (EROFS); a missing one, or a file, fails with ENOENT or ENOTDIR.
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
     return TargetRefusal{TargetProblem::SystemFailure, static_cast<unsigned long>(errno)};
   }
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+  if (!S_ISDIR(info.st_mode)) {
     return TargetRefusal{TargetProblem::SystemFailure, ENOTDIR};
+  }
+  // Asking for write access heeds what binds root too: an immutable folder (EPERM) and a
+  // read-only file system (EROFS).
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return TargetRefusal{TargetProblem::SystemFailure, static_cast<unsigned long>(errno)};
   }
   return std::nullopt;
 }

@@ -30,13 +30,17 @@ class ScriptedView : public app::MainView {
   std::optional<std::size_t> hideFileErrorsAfter;  // ticks "show no more" at that many errors
   std::vector<std::string> summaryDetails;
   bool openSucceeds = true;
-  std::function<void()> onMessage;  // called at every notice, to look at the state during a run
+  std::function<void()> onMessage;   // called at every notice, to look at the state during a run
+  std::function<void()> onProgress;  // called at every progress position, to act during a run
 
   int LayoutIndex() override { return layout; }
   void SetProgressPosition(int p) override {
     position = std::min(p, maximum);
     positionsSet.push_back(p);
     log.push_back("position " + std::to_string(p));
+    if (onProgress) {
+      onProgress();
+    }
   }
   app::NoticeReply Notify(const app::Notice& notice) override {
     const bool fileError = !notice.optOut.empty();
