@@ -4,6 +4,25 @@
 #include "base/wide_path_windows.h"
 
 namespace app {
+namespace {
+
+// A missing path whose nearest existing part is a file lies below that file: not a folder.
+FolderState MissingOrBelowAFile(std::wstring path) {
+  for (;;) {
+    const std::size_t cut = path.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut == 0) {
+      return FolderState::kMissing;
+    }
+    path.resize(cut);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FolderState::kMissing
+                                                          : FolderState::kNotAFolder;
+    }
+  }
+}
+
+}  // namespace
 
 FolderCheck CheckFolder(const std::string& folder) {
   const std::wstring wide = base::WidePath(folder);
@@ -14,7 +33,7 @@ FolderCheck CheckFolder(const std::string& folder) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      return {FolderState::kMissing};
+      return {MissingOrBelowAFile(wide)};
     }
     if (error == ERROR_DIRECTORY) {
       return {FolderState::kNotAFolder};

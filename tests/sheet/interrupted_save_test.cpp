@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -111,21 +112,39 @@ extern "C" void NoteSignal(int) {
   ::_exit(kept && noted ? 0 : 21);
 }
 
+// A process that ran child and how it ended; a pid of -1 when it could not be run.
+struct EndedChild {
+  pid_t pid = -1;
+  int status = 0;
+};
+
+// Writes the earlier report at report, then runs child (which must not return) in a process of
+// its own and waits for its end.
+EndedChild RunBesideEarlierReport(const std::string& report, const std::function<void()>& child) {
+  WriteFile(report, kEarlier);
+  std::fflush(nullptr);
+  EndedChild ended;
+  ended.pid = ::fork();
+  if (ended.pid == 0) {
+    child();
+    ::_exit(24);
+  }
+  if (ended.pid < 0 || ::waitpid(ended.pid, &ended.status, 0) != ended.pid) {
+    ended.pid = -1;
+  }
+  return ended;
+}
+
 class InterruptedReplacement : public testing::TestWithParam<Interruption> {};
 
 TEST_P(InterruptedReplacement, LeavesTheEarlierReportAndNothingElse) {
   const Interruption& c = GetParam();
   TempFolder folder;
   const std::string report = folder / "relatorio.xlsx";
-  WriteFile(report, kEarlier);
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    InterruptedChild(c, folder.Path(), report);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const EndedChild ended =
+      RunBesideEarlierReport(report, [&] { InterruptedChild(c, folder.Path(), report); });
+  ASSERT_NE(ended.pid, -1);
+  const int status = ended.status;
   if (c.disposition == Disposition::Default) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
         << "the process must end by the signal, as it would without a save; status " << status;
@@ -157,11 +176,7 @@ class KilledNamedSave : public testing::TestWithParam<int> {};
 TEST_P(KilledNamedSave, LeavesAHiddenFileThatTheNextSaveRemoves) {
   TempFolder folder;
   const std::string report = folder / "relatorio.xlsx";
-  WriteFile(report, kEarlier);
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const EndedChild ended = RunBesideEarlierReport(report, [&] {
     if (!RefuseUnnamedFiles()) {
       ::_exit(22);
     }
@@ -169,11 +184,10 @@ TEST_P(KilledNamedSave, LeavesAHiddenFileThatTheNextSaveRemoves) {
     WriteFile(file.WritePath(), "metade de um relatório");
     ::raise(GetParam());
     ::_exit(21);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
-  const std::string leftover = ".~planilha-" + std::to_string(child) + "-1.tmp";
+  });
+  ASSERT_NE(ended.pid, -1);
+  ASSERT_TRUE(WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == GetParam()) << ended.status;
+  const std::string leftover = ".~planilha-" + std::to_string(ended.pid) + "-1.tmp";
   ASSERT_EQ(Entries(folder.Path()).count(leftover), 1u) << "nothing was left to remove";
   // A save of this very process, still running, and files that only look alike.
   const std::string live = ".~planilha-" + std::to_string(::getpid()) + "-99.tmp";
