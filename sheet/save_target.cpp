@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "base/path_names.h"
 #include "sheet/save_errors.h"
 
 namespace sheet {
@@ -47,6 +48,27 @@ std::optional<std::string> SaveTargetRefusal(const std::string& path) {
     return std::nullopt;
   }
   return RefusalReason(*refusal);
+}
+
+std::optional<std::string> SaveRefusal(const std::string& path) {
+  const LocatedTarget located = LocateSaveTarget(path);
+  if (located.refusal) {
+    return RefusalReason(*located.refusal);
+  }
+  const std::string name = base::FileNameOf(located.file);
+  if (name.empty()) {
+    return SystemReason(EISDIR);
+  }
+  // Windows drops trailing spaces from a name, which leaves it nothing; elsewhere such a name
+  // is a typing slip that nobody could find in a listing.
+  if (name.find_first_not_of(' ') == std::string::npos) {
+    return "o nome do arquivo está em branco";
+  }
+  const std::string folder = base::FolderOf(located.file);
+  if (const std::optional<TargetRefusal> refusal = FolderRefusal(folder.empty() ? "." : folder)) {
+    return RefusalReason(*refusal);
+  }
+  return std::nullopt;
 }
 
 std::string ProtectedFileReason() {

@@ -16,6 +16,12 @@ std::string FindSaveTarget(const std::string& path);
 // or a regular file the report may replace does.
 std::optional<std::string> SaveTargetRefusal(const std::string& path);
 
+// Why a save to path would fail before a byte is written, in Portuguese: what SaveTargetRefusal
+// refuses, a file name that is blank (spaces only), and a folder that is missing, is not a folder
+// or may not be written to (where the system tells without a file being made). nullopt when none
+// of these is found; the save may still fail for reasons only writing finds (a full disk).
+std::optional<std::string> SaveRefusal(const std::string& path);
+
 // True when the file at path carries the system's immutable or append-only attribute, which
 // forbids replacing it even to root; false when it does not or cannot be asked (always on
 // Windows, which has no such attribute).
@@ -53,5 +59,9 @@ struct LocatedTarget {
 
 // Where a save to path goes, as FindSaveTarget describes; one implementation per platform.
 LocatedTarget LocateSaveTarget(const std::string& path);
+
+// Why no new file may be made in folder, as far as the system tells without making one: missing,
+// not a folder, read-only; nullopt otherwise. One implementation per platform.
+std::optional<TargetRefusal> FolderRefusal(const std::string& folder);
 
 }  // namespace sheet

@@ -120,6 +120,22 @@ LocatedTarget LocateSaveTarget(const std::string& path) {
   return FollowDanglingLinks(path);
 }
 
+std::optional<TargetRefusal> FolderRefusal(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    return TargetRefusal{TargetProblem::SystemFailure, static_cast<unsigned long>(errno)};
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return TargetRefusal{TargetProblem::SystemFailure, ENOTDIR};
+  }
+  // Asking for write access heeds what binds root too: an immutable folder (EPERM) and a
+  // read-only file system (EROFS).
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return TargetRefusal{TargetProblem::SystemFailure, static_cast<unsigned long>(errno)};
+  }
+  return std::nullopt;
+}
+
 bool IsProtectedFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {

@@ -138,6 +138,22 @@ LocatedTarget LocateSaveTarget(const std::string& path) {
   return {path, std::nullopt};
 }
 
+std::optional<TargetRefusal> FolderRefusal(const std::string& folder) {
+  const std::wstring wide = base::WidePath(folder);
+  if (wide.empty()) {
+    return TargetRefusal{TargetProblem::NotText};
+  }
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return TargetRefusal{TargetProblem::SystemFailure, GetLastError()};
+  }
+  // A folder's read-only attribute does not forbid new files in it, so it is not asked.
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return TargetRefusal{TargetProblem::SystemFailure, ERROR_DIRECTORY};
+  }
+  return std::nullopt;
+}
+
 bool IsProtectedFile(const std::string&) {
   // Windows has no attribute that forbids replacing a file to whoever may write its folder; the
   // read-only attribute is refused as such.

@@ -154,4 +154,12 @@ std::optional<XmlFault> CheckXmlDeclaration(pugi::xml_node declaration, std::str
   return std::nullopt;
 }
 
+std::optional<XmlFault> UnsupportedDeclaredEncoding(std::string_view text) {
+  const std::string_view name = DeclaredEncodingName(text);
+  if (name.empty() || !IsEncodingName(name) || FamilyNamed(name) != Family::kUnknown) {
+    return std::nullopt;
+  }
+  return XmlFault{kUnknownEncodingReason, static_cast<std::size_t>(name.data() - text.data())};
+}
+
 }  // namespace xml

@@ -18,4 +18,9 @@ namespace xml {
 std::optional<XmlFault> CheckXmlDeclaration(pugi::xml_node declaration, std::string_view text,
                                             SourceEncoding detected);
 
+// The fault of an XML declaration at the start of text (raw bytes, as on disk) that names an
+// encoding the loader does not read, at the name's offset; nothing when the declaration names a
+// supported one or none, or when text opens with no declaration.
+std::optional<XmlFault> UnsupportedDeclaredEncoding(std::string_view text);
+
 }  // namespace xml

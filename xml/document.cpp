@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 #include "base/error.h"
 #include "xml/byte_buffer.h"
+#include "xml/declaration.h"
 #include "xml/encoding.h"
 #include "xml/fault.h"
 #include "xml/load_error.h"
@@ -136,6 +138,13 @@ void XmlDocument::Load(const ByteSource& source) {
   const SourceEncoding encoding = state.ReadAsUtf8(source);
   const std::size_t invalid = FindInvalidXmlChar(state.text.View());
   if (invalid != std::string_view::npos) {
+    // A declared encoding that is read as UTF-8 for want of support makes its own bytes look
+    // invalid; the name is what the user has to know about.
+    if (encoding == SourceEncoding::kUtf8) {
+      if (const std::optional<XmlFault> fault = UnsupportedDeclaredEncoding(state.text.View())) {
+        throw base::Error(LoadErrorMessage(fault->reason, state.text.View(), fault->offset));
+      }
+    }
     throw base::Error(LoadErrorMessage(kInvalidCharacterReason, state.text.View(), invalid));
   }
   // The parser takes the last byte of its buffer for its own terminator; a zero of ours keeps

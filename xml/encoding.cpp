@@ -32,42 +32,6 @@ bool IsXmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The value of the encoding pseudo-attribute of a leading "<?xml ... ?>"; "" when there is none.
-std::string_view DeclaredEncodingName(std::string_view bytes) {
-  constexpr std::string_view kOpen = "<?xml";
-  if (!bytes.starts_with(kOpen) || bytes.size() == kOpen.size() ||
-      !IsXmlSpace(bytes[kOpen.size()])) {
-    return {};
-  }
-  std::string_view declaration = bytes.substr(0, bytes.find("?>"));
-  std::size_t position = declaration.find("encoding");
-  if (position == std::string_view::npos) {
-    return {};
-  }
-  position += std::string_view("encoding").size();
-  auto skipSpaces = [&] {
-    while (position < declaration.size() && IsXmlSpace(declaration[position])) {
-      ++position;
-    }
-  };
-  skipSpaces();
-  if (position >= declaration.size() || declaration[position] != '=') {
-    return {};
-  }
-  ++position;
-  skipSpaces();
-  if (position >= declaration.size() ||
-      (declaration[position] != '"' && declaration[position] != '\'')) {
-    return {};
-  }
-  const char quote = declaration[position++];
-  const std::size_t end = declaration.find(quote, position);
-  if (end == std::string_view::npos) {
-    return {};
-  }
-  return declaration.substr(position, end - position);
-}
-
 SourceEncoding EncodingNamed(std::string_view name) {
   for (std::string_view latin1 : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1", "latin-1"}) {
     if (base::EqualsIgnoringAsciiCase(name, latin1)) {
@@ -146,6 +110,41 @@ bool IsPlainBlock(const char* text) {
 }
 
 }  // namespace
+
+std::string_view DeclaredEncodingName(std::string_view bytes) {
+  constexpr std::string_view kOpen = "<?xml";
+  if (!bytes.starts_with(kOpen) || bytes.size() == kOpen.size() ||
+      !IsXmlSpace(bytes[kOpen.size()])) {
+    return {};
+  }
+  std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+  std::size_t position = declaration.find("encoding");
+  if (position == std::string_view::npos) {
+    return {};
+  }
+  position += std::string_view("encoding").size();
+  auto skipSpaces = [&] {
+    while (position < declaration.size() && IsXmlSpace(declaration[position])) {
+      ++position;
+    }
+  };
+  skipSpaces();
+  if (position >= declaration.size() || declaration[position] != '=') {
+    return {};
+  }
+  ++position;
+  skipSpaces();
+  if (position >= declaration.size() ||
+      (declaration[position] != '"' && declaration[position] != '\'')) {
+    return {};
+  }
+  const char quote = declaration[position++];
+  const std::size_t end = declaration.find(quote, position);
+  if (end == std::string_view::npos) {
+    return {};
+  }
+  return declaration.substr(position, end - position);
+}
 
 SourceEncoding DetectEncoding(std::string_view bytes) {
   if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) {

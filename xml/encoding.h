@@ -15,6 +15,10 @@ enum class SourceEncoding { kUtf8, kUtf16Le, kUtf16Be, kLatin1, kWindows1252 };
 // declaration and for a declared name that is none of the others.
 SourceEncoding DetectEncoding(std::string_view bytes);
 
+// The value of the encoding pseudo-attribute of the XML declaration that opens bytes, as it stands
+// there (a view into bytes); empty when there is none.
+std::string_view DeclaredEncodingName(std::string_view bytes);
+
 // Rewrites bytes, in encoding, as UTF-8 into out (kUtf8 copies them unchanged). A unit that cannot
 // be decoded (a lone UTF-16 surrogate, an odd trailing byte) becomes the byte 0xFF, which is never
 // valid UTF-8, so that FindInvalidXmlChar reports it where it stands.

@@ -1,6 +1,7 @@
 #include "app/batch/batch_command.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/batch/terminal_view.h"
 #include "app/core/extraction_run.h"
@@ -38,12 +39,20 @@ const char* const kHelp =
     "  --           o que vem depois são caminhos, mesmo que comecem por \"-\"\n"
     "\n"
     "Mensagens e erros saem na saída de erro, uma linha cada; a última conta as notas\n"
-    "exportadas, as que ficaram de fora e os arquivos recusados.\n"
+    "exportadas, as que ficaram de fora e os arquivos recusados, ou diz que nenhuma\n"
+    "planilha foi salva.\n"
     "Código de saída:\n"
     "  0  relatório gravado, nenhum arquivo precisa de atenção\n"
     "  1  relatório gravado, mas algum arquivo precisa de atenção\n"
     "  2  nada foi gravado (nenhum XML, nenhuma nota lida ou falha ao gravar)\n"
     "  3  argumentos inválidos\n";
+
+// Writes text to standard output; false when any of it could not be written (a full device, a
+// closed pipe).
+bool Print(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) >= 0;
+  return std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
+}
 
 }  // namespace
 
@@ -61,11 +70,9 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
       // Whatever follows is a path, so a folder or report named "-x" can be given as it is.
       options = false;
     } else if (argument == "--help" || argument == "-h") {
-      std::fputs(kHelp, stdout);
-      return kSavedComplete;
+      return Print(kHelp) ? kSavedComplete : kNotSaved;
     } else if (argument == "--version") {
-      std::printf("extrair-xml-lote %s\n", kVersion);
-      return kSavedComplete;
+      return Print(std::string("extrair-xml-lote ") + kVersion + "\n") ? kSavedComplete : kNotSaved;
     } else if (argument == "--sintetico") {
       layoutIndex = invoice::kSyntheticLayout;
     } else if (argument == "--completo") {
@@ -79,7 +86,8 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
       paths.push_back(argument);
     }
   }
-  if (paths.size() != 2) {
+  // An empty path names nothing: it is a wrong argument, not a run that finds nothing.
+  if (paths.size() != 2 || paths[0].empty() || paths[1].empty()) {
     std::fputs(kHelp, stderr);
     return kBadArguments;
   }
@@ -89,12 +97,12 @@ int RunBatchCommand(const std::vector<std::string>& arguments, bool errorsIsTerm
   view.SetIncludeSubfolders(includeSubfolders);
   ExtractionRun run(view, sheet::MemoryServerFactory(settings));
   const RunOutcome outcome = run.btnExtrairClick();
-  if (outcome.filesListed > 0) {
-    std::fprintf(stderr, "%s\n", notices::CountsLine(outcome).c_str());
-  }
   if (!outcome.saved) {
+    // Counting exported invoices would read as if a report held them.
+    std::fprintf(stderr, "%s\n", notices::NothingSavedLine().c_str());
     return kNotSaved;
   }
+  std::fprintf(stderr, "%s\n", notices::CountsLine(outcome).c_str());
   return notices::NeedsAction(outcome) ? kSavedWithFileErrors : kSavedComplete;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/core/files_sheet.h"
 #include "app/core/folder_listing.h"
+#include "app/core/folder_state.h"
 #include "app/core/notices.h"
 #include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
@@ -80,7 +81,7 @@ void ExtractionRun::Run(RunOutcome& outcome) {
                                           ? WalkFolderFiles(view_.CaminhoXML(), *reportPath)
                                           : ListFolderFiles(view_.CaminhoXML());
   if (Linhas.empty()) {
-    view_.Notify(notices::NoInvoiceFiles());
+    view_.Notify(EmptyListingNotice(view_.CaminhoXML()));
     return;
   }
   // Refused before any file is read: the rows would run out only at the totals, after the work.

@@ -104,6 +104,23 @@ Notice NoInvoiceFiles() {
   return Alert("Nenhum arquivo XML encontrado no diretório.");
 }
 
+Notice FolderMissing(const std::string& folder) {
+  return Alert("A pasta \"" + folder + "\" não existe.");
+}
+
+Notice NotAFolder(const std::string& folder) {
+  return Alert("\"" + folder + "\" não é uma pasta.");
+}
+
+Notice FolderUnreadable(const std::string& folder, const std::string& reason) {
+  return Alert("Não foi possível ler a pasta \"" + folder + "\"" +
+               (reason.empty() ? std::string() : ": " + reason) + ".");
+}
+
+std::string FolderAccessDeniedReason() {
+  return "sem permissão de leitura";
+}
+
 Notice TooManyFiles(std::size_t count, int most) {
   return Alert("A pasta tem " + std::to_string(count) +
                " arquivos XML, mais do que um relatório comporta (no máximo " +
@@ -236,6 +253,10 @@ Notice StopRunQuestion() {
                          "janela? Nenhum relatório será gravado.");
   question.buttons = NoticeButtons::YesNo;
   return question;
+}
+
+std::string NothingSavedLine() {
+  return "Nenhuma planilha foi salva.";
 }
 
 Notice OfferToOpen() {

@@ -19,8 +19,16 @@ Notice ReportPathMissing();
 Notice ReportPathNotAbsolute(const std::string& reportPath);
 // "Alerta": the invoice folder field is empty.
 Notice FolderPathMissing();
-// "Alerta": the folder holds no XML file, or is missing.
+// "Alerta": the folder exists and holds no XML file.
 Notice NoInvoiceFiles();
+// "Alerta": nothing stands at the folder's path.
+Notice FolderMissing(const std::string& folder);
+// "Alerta": what stands at the folder's path is not a folder.
+Notice NotAFolder(const std::string& folder);
+// "Alerta": the folder cannot be listed, for reason ("" when the system gave none).
+Notice FolderUnreadable(const std::string& folder, const std::string& reason);
+// Why a folder may not be listed when the system refuses access to it.
+std::string FolderAccessDeniedReason();
 // "Alerta": the folder holds count XML files, more than the most a report holds.
 Notice TooManyFiles(std::size_t count, int most);
 
@@ -83,6 +91,8 @@ std::string CancelledDetail(const std::string& fileName, const std::string& prot
 
 // "Confirme", Yes or No: stop the run, which is still reading files, and save nothing?
 Notice StopRunQuestion();
+// The batch command's last line when no report was saved, whatever the reason.
+std::string NothingSavedLine();
 
 // "Confirme", Yes or No: open the saved report now?
 Notice OfferToOpen();

@@ -21,7 +21,7 @@ bool IsOneOfTheFiles(const std::string& reportPath, const std::vector<std::strin
 }
 
 std::optional<std::string> ReportTargetProblem(const std::string& reportPath) {
-  const std::optional<std::string> refusal = sheet::SaveTargetRefusal(reportPath);
+  const std::optional<std::string> refusal = sheet::SaveRefusal(reportPath);
   if (!refusal) {
     return std::nullopt;
   }

@@ -12,8 +12,9 @@ bool IsOneOfTheFiles(const std::string& reportPath, const std::vector<std::strin
 
 // The message that refuses the report path before a run reads any invoice, when what stands there
 // may not be replaced by a report: a folder, a device, a FIFO, a socket (or a link to one), a
-// read-only or immutable file, a link loop. nullopt when nothing stands there yet or a regular
-// file the report may replace does; a missing or unwritable folder is left to the save.
+// read-only or immutable file, a link loop, a blank file name, a folder that is missing, is not a
+// folder or may not be written to (see sheet::SaveRefusal). nullopt when nothing stands there yet
+// or a regular file the report may replace does, in a folder that takes new files.
 std::optional<std::string> ReportTargetProblem(const std::string& reportPath);
 
 // The report path with ".xlsx" after a last part that has no extension ("xlsx" after one that

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sheet {
@@ -10,7 +11,9 @@ namespace sheet {
 // is the file that the path's symbolic links lead to; the links stay. The file replaced keeps its
 // permission bits, and its owner and group where the process may set them. Until then the new file
 // has no name where the file system offers that, so that nothing is left behind whatever ends the
-// process, and a hidden temporary name in the target's folder elsewhere.
+// process, and a hidden temporary name in the target's folder elsewhere; such names that a process
+// no longer running left behind (killed during its save) are removed by the next save there. A
+// write cut short by the system's file size limit fails the save instead of ending the process.
 class ReplacementFile {
  public:
   // Creates the empty new file in the target's folder. Raises Error naming the path and the reason
@@ -52,6 +55,11 @@ class ReplacementFile {
   // A new hidden name for the new file, which no other save running meanwhile uses: it holds the
   // process's number and a count (replacement_file.cpp).
   static std::string TempName();
+  // The process number in a name that TempName makes; nullopt for any other name.
+  static std::optional<unsigned long> TempNameOwner(const std::string& name);
+  // Removes from folder_ every entry named as TempName names them whose process is no longer
+  // running; failures are left alone, as the entries are only clutter.
+  void RemoveLeftovers();
 
   std::string path_;         // as given, for the messages
   std::string destination_;  // the file replaced: path_ with its links followed

@@ -1,10 +1,12 @@
 #include "sheet/server/replacement_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "sheet/save_errors.h"
@@ -55,6 +57,50 @@ bool UnnamedUnsupported(int errorNumber) {
   throw SaveFailure(path, SystemReason(errorNumber));
 }
 
+// Set by SIGXFSZ while a save watches for it: a write went past the file size limit and was cut.
+std::atomic<bool> sizeLimitHit{false};
+
+extern "C" void NoteSizeLimit(int) {
+  sizeLimitHit.store(true);
+}
+
+// While one lives, a write past the file size limit (ulimit -f) fails with EFBIG and is noted,
+// instead of ending the process as SIGXFSZ does by default or going unnoticed when it is ignored
+// (the xlsx library does not check every write). A handler of the program's own keeps its place.
+class SizeLimitWatch {
+ public:
+  SizeLimitWatch() {
+    sizeLimitHit.store(false);
+    if (::sigaction(SIGXFSZ, nullptr, &previous_) != 0 || (previous_.sa_flags & SA_SIGINFO) != 0 ||
+        (previous_.sa_handler != SIG_DFL && previous_.sa_handler != SIG_IGN)) {
+      return;
+    }
+    struct sigaction action {};
+    action.sa_handler = NoteSizeLimit;
+    sigemptyset(&action.sa_mask);
+    taken_ = ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+  }
+  ~SizeLimitWatch() {
+    if (taken_) {
+      ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+  }
+  SizeLimitWatch(const SizeLimitWatch&) = delete;
+  SizeLimitWatch& operator=(const SizeLimitWatch&) = delete;
+
+  // True when a write went past the limit since the watch began.
+  bool Hit() const { return sizeLimitHit.load(); }
+
+ private:
+  struct sigaction previous_ {};
+  bool taken_ = false;
+};
+
+// True when the process numbered pid is known to have ended (no such process).
+bool ProcessEnded(unsigned long pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 struct ReplacementFile::System {
@@ -75,6 +121,7 @@ struct ReplacementFile::System {
   System& operator=(const System&) = delete;
 
   PendingFileRemoval pending;
+  SizeLimitWatch sizeLimit;
   int folderFd = -1;     // the folder, held open so that every step acts on the same one
   int fd = -1;           // the new file, while open
   std::string tempName;  // the new file's hidden name; empty while it has none
@@ -100,6 +147,7 @@ void ReplacementFile::Create() {
   if (system.folderFd < 0) {
     Fail(path_, destination_, errno);
   }
+  RemoveLeftovers();
   system.fd = ::openat(system.folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (system.fd >= 0) {
     writePath_ = ReopenPath(system.fd);
@@ -128,6 +176,30 @@ void ReplacementFile::Create() {
   }
 }
 
+void ReplacementFile::RemoveLeftovers() {
+  const int folder = system_->folderFd;
+  const int listingFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listingFd < 0) {
+    return;
+  }
+  DIR* const listing = ::fdopendir(listingFd);
+  if (listing == nullptr) {
+    ::close(listingFd);
+    return;
+  }
+  const unsigned long own = ProcessNumber();
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::optional<unsigned long> owner = TempNameOwner(entry->d_name);
+    struct stat info {};
+    if (owner && *owner != own && ProcessEnded(*owner) &&
+        ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode)) {
+      ::unlinkat(folder, entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
+}
+
 namespace {
 
 // Gives the new file the replaced file's owner, group and permission bits where it may.
@@ -148,6 +220,9 @@ void KeepOwnerAndMode(const std::string& destination, int fd) {
 
 void ReplacementFile::Commit() {
   System& system = *system_;
+  if (system.sizeLimit.Hit()) {
+    Fail(path_, destination_, EFBIG);
+  }
   if (::fsync(system.fd) != 0) {
     Fail(path_, destination_, errno);
   }

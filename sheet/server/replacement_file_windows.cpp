@@ -23,6 +23,24 @@ bool Exists(const std::wstring& path) {
   throw SaveFailure(path, SystemFailureReason(error));
 }
 
+// True when the process numbered pid is known to have ended: no such process, or one that exited
+// and that a handle still keeps in the system's table.
+bool ProcessEnded(unsigned long pid) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) {
+    return GetLastError() == ERROR_INVALID_PARAMETER;
+  }
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+std::wstring InFolder(const std::string& folder, const std::wstring& name) {
+  const std::wstring wide = base::WidePath(folder);
+  const bool separated = !wide.empty() && (wide.back() == L'\\' || wide.back() == L'/');
+  return wide + (separated ? L"" : L"\\") + name;
+}
+
 }  // namespace
 
 struct ReplacementFile::System {
@@ -54,9 +72,31 @@ unsigned long ReplacementFile::ProcessNumber() {
   return GetCurrentProcessId();
 }
 
-// Windows cannot link a file without a name into a folder, so the new file always has one.
+void ReplacementFile::RemoveLeftovers() {
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search =
+      FindFirstFileExW(InFolder(folder_, L".~planilha-*.tmp").c_str(), FindExInfoBasic, &entry,
+                       FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  const unsigned long own = ProcessNumber();
+  do {
+    const std::optional<unsigned long> owner = TempNameOwner(base::Utf8FromWide(entry.cFileName));
+    if (owner && *owner != own && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        ProcessEnded(*owner)) {
+      DeleteFileW(InFolder(folder_, entry.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+}
+
+// Windows cannot link a file without a name into a folder, so the new file always has one. It is
+// marked temporary, which keeps it in the cache; not hidden, since the library truncates it on
+// opening, and the system refuses that to a program that opens a hidden file as a normal one.
 void ReplacementFile::Create() {
   system_.reset(new System(folder_));
+  RemoveLeftovers();
   System& system = *system_;
   const bool separated = folder_.back() == '\\' || folder_.back() == '/';
   for (;;) {
@@ -64,7 +104,7 @@ void ReplacementFile::Create() {
     const std::string candidate = folder_ + (separated ? "" : "\\") + name;
     const std::wstring wide = base::WidePath(candidate);
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       CloseHandle(file);
       system.written = wide;
@@ -92,6 +132,8 @@ void ReplacementFile::Commit() {
   if (!flushed) {
     Fail(path_, flushError);
   }
+  // The report itself is an ordinary file, whatever the new file was marked while it was written.
+  SetFileAttributesW(system.written.c_str(), FILE_ATTRIBUTE_NORMAL);
   const std::wstring destination = base::WidePath(destination_);
   // Replacing keeps the replaced file's attributes and permissions, as a save over it should; a
   // new report is moved into place.

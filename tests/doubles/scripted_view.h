@@ -31,8 +31,9 @@ class ScriptedView : public app::MainView {
   std::optional<std::size_t> hideFileErrorsAfter;  // ticks "show no more" at that many errors
   std::vector<std::string> summaryDetails;
   bool openSucceeds = true;
-  std::function<void()> onMessage;  // called at every notice, to look at the state during a run
-  int eventsAnswered = 0;           // how often the run let the view answer its events
+  std::function<void()> onMessage;   // called at every notice, to look at the state during a run
+  std::function<void()> onProgress;  // called at every progress position, to act during a run
+  int eventsAnswered = 0;            // how often the run let the view answer its events
   std::function<app::UserRequest()> onEvents;  // what the user asked meanwhile; None when unset
 
   int LayoutIndex() override { return layout; }
@@ -41,6 +42,9 @@ class ScriptedView : public app::MainView {
     position = std::min(p, maximum);
     positionsSet.push_back(p);
     log.push_back("position " + std::to_string(p));
+    if (onProgress) {
+      onProgress();
+    }
   }
   app::UserRequest AnswerPendingEvents() override {
     ++eventsAnswered;

@@ -4,6 +4,7 @@ usage: check_batch.py BATCH WORK_DIR VERSION
 
 A Windows BATCH runs under the emulator that EXTRAIR_EMULATOR names (wine)."""
 import os
+import resource
 import shlex
 import shutil
 import subprocess
@@ -35,6 +36,45 @@ def write(folder, name, text):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
         f.write(text)
+
+
+def check_posix_streams_and_limits(batch, work, expect):
+    """A closed message stream, a full device and a file size limit, with real processes."""
+    env = dict(os.environ, LC_ALL="pt_BR.UTF-8")
+    for option in ["--version", "--help"]:
+        with open("/dev/full", "w") as full:
+            status = subprocess.run([batch, option], stdout=full, env=env).returncode
+        expect(f"{option} into a full device is a failure: {status}", status not in (0, 3))
+
+    # A file size limit far below the report: a reason in Portuguese, exit 2, no report, and
+    # nothing left beside it.
+    big = os.path.join(work, "limite")
+    write(big, "0.xml", "<nfeProc><NFe>")
+    for n in range(1, 400):
+        write(big, f"{n}.xml", INVOICE.format(n=n, icms="1.10", nf="10.00"))
+    out = os.path.join(work, "limite-relatorio")
+    os.makedirs(out)
+    limited = subprocess.run(
+        [batch, big, os.path.join(out, "r.xlsx")], env=env, capture_output=True, text=True,
+        stdin=subprocess.DEVNULL,
+        preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (8192, 8192)))
+    expect(f"the size limit is a failed save with its reason: {limited.returncode} "
+           f"{limited.stderr}",
+           limited.returncode == 2
+           and "o arquivo excede o tamanho máximo permitido" in limited.stderr
+           and limited.stderr.splitlines()[-1] == "Nenhuma planilha foi salva."
+           and os.listdir(out) == [])
+
+    # The reader goes away after the first line (the refused file's), as `| head -1` does, while
+    # the run still has hundreds of invoices to read: the report is still saved.
+    piped_report = os.path.join(work, "cano.xlsx")
+    reader_gone = subprocess.Popen([batch, big, piped_report], env=env,
+                                   stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    reader_gone.stderr.readline()
+    reader_gone.stderr.close()
+    status = reader_gone.wait()
+    expect(f"a closed message stream costs nothing: {status}",
+           status == 1 and openpyxl.load_workbook(piped_report).worksheets[0].cell(2, 1).value == 1)
 
 
 def main(batch, work, version):
@@ -167,8 +207,47 @@ def main(batch, work, version):
     expect("no workbook, no success line", "sucesso" not in nothing.stderr)
 
     empty = run(batch, os.path.join(work, "nao-existe"), os.path.join(work, "x.xlsx"))
-    expect("a missing folder exits 2 with its message",
-           empty.returncode == 2 and "Nenhum arquivo XML encontrado no diretório." in empty.stderr)
+    expect(f"a missing folder exits 2 with its message: {empty.stderr}",
+           empty.returncode == 2 and empty.stderr.splitlines() == [
+               f'Alerta: A pasta "{os.path.join(work, "nao-existe")}" não existe.',
+               "Nenhuma planilha foi salva."])
+    no_xml = os.path.join(work, "sem-xml")
+    write(no_xml, "leia-me.txt", "nada")
+    for folder, message in [(no_xml, "Nenhum arquivo XML encontrado no diretório."),
+                            (os.path.join(no_xml, "leia-me.txt"),
+                             f'"{os.path.join(no_xml, "leia-me.txt")}" não é uma pasta.')]:
+        listed = run(batch, folder, os.path.join(work, "x.xlsx"))
+        expect(f"{folder} says what is wrong with it: {listed.stderr}",
+               listed.returncode == 2 and listed.stderr.splitlines()[0] == "Alerta: " + message)
+    expect("an empty path is a wrong argument", run(batch, "", "").returncode == 3)
+    expect("an empty report path is a wrong argument", run(batch, good, "").returncode == 3)
+
+    # Nothing saved: the last line says so, whatever the counts of the run were.
+    missing_report = os.path.join(work, "falta", "r.xlsx")
+    write(mixed, "0.xml", "<nfeProc><NFe>")
+    unsaved = run(batch, mixed, missing_report)
+    expect(f"a report folder that does not exist is refused before any invoice is read: "
+           f"{unsaved.returncode} {unsaved.stderr}",
+           unsaved.returncode == 2 and "Ocorreu um erro" not in unsaved.stderr
+           and "a pasta não existe" in unsaved.stderr.splitlines()[0]
+           and unsaved.stderr.splitlines()[-1] == "Nenhuma planilha foi salva.")
+    no_row = run(batch, broken, os.path.join(work, "quebradas.xlsx"))
+    expect(f"a run that wrote no row ends saying nothing was saved: {no_row.stderr}",
+           no_row.stderr.splitlines()[-1] == "Nenhuma planilha foi salva.")
+
+    # A value the totals leave out needs action: the report is saved, but not as a success.
+    for value in ["999999999999999", "1e308", "NaN", "1" * 30]:
+        huge = os.path.join(work, "enorme")
+        shutil.rmtree(huge, ignore_errors=True)
+        write(huge, "1.xml", INVOICE.format(n=1, icms="1.10", nf=value))
+        left = run(batch, huge, os.path.join(work, "enorme.xlsx"))
+        expect(f"vNF {value} left out of the total exits 1 without success: {left.returncode} "
+               f"{left.stderr}",
+               left.returncode == 1 and "sucesso" not in left.stderr
+               and f"Erro ao converter {value}" in left.stderr)
+
+    if not LAUNCHER:
+        check_posix_streams_and_limits(batch, work, expect)
 
     read_only = os.path.join(work, "somente-leitura.xlsx")
     write(work, "somente-leitura.xlsx", "relatório antigo")

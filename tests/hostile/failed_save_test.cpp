@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -160,12 +161,19 @@ TEST_F(SaveFixture, FullDiskKeepsTheEarlierReport) {
 TEST_F(SaveFixture, ReadOnlyFolderKeepsTheEarlierReport) {
   std::filesystem::create_directory(out / "somente-leitura");
   testsupport::WriteFile(out / "somente-leitura/relatorio.xlsx", kEarlierReport);
-  hostile::ImmutableEntry readOnly(out / "somente-leitura");
-  if (!readOnly.Active()) {
+  if (!hostile::ImmutableEntry(out / "somente-leitura").Active()) {
     GTEST_SKIP() << "chattr +i is not available here, so no folder refuses root's writes";
   }
+  // Made read-only once the run has checked the path, so that the save itself meets it.
+  std::optional<hostile::ImmutableEntry> readOnly;
+  view.onProgress = [&] {
+    if (!readOnly) {
+      readOnly.emplace(out / "somente-leitura");
+    }
+  };
   ExpectFailedSave(out / "somente-leitura/relatorio.xlsx", "a pasta não permite gravação");
-  readOnly.Release();
+  view.onProgress = nullptr;
+  readOnly.reset();
   ExpectNextRunSavesEverything(out / "somente-leitura/relatorio.xlsx");
 }
 

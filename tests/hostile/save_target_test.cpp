@@ -176,12 +176,40 @@ TEST(ReportTargetProblem, AcceptsWhatAReportMayReplaceOrCreate) {
   TempFolder folder;
   testsupport::WriteFile(folder / "anterior.xlsx", kContent);
   std::filesystem::create_symlink("anterior.xlsx", folder / "atalho.xlsx");
+  std::filesystem::create_directory(folder / "novo");
   std::filesystem::create_symlink("novo/ainda-nao.xlsx", folder / "pendente.xlsx");
-  for (const std::string& report :
-       {folder / "anterior.xlsx", folder / "atalho.xlsx", folder / "pendente.xlsx",
-        folder / "novo.xlsx", folder / "nao-existe/relatorio.xlsx"}) {
+  for (const std::string& report : {folder / "anterior.xlsx", folder / "atalho.xlsx",
+                                    folder / "pendente.xlsx", folder / "novo.xlsx"}) {
     EXPECT_EQ(app::ReportTargetProblem(report), std::nullopt) << report;
   }
+}
+
+// What the folder that would take the report says of it is known before any invoice is read:
+// nothing there, a file, a folder that refuses new files even to root, a name of spaces only.
+TEST(ReportTargetProblem, RefusesAFolderThatCannotTakeTheReport) {
+  TempFolder folder;
+  testsupport::WriteFile(folder / "arquivo", kContent);
+  std::filesystem::create_symlink("nao-existe/ainda-nao.xlsx", folder / "pendente.xlsx");
+  std::filesystem::create_directory(folder / "imutavel");
+  const struct {
+    std::string report;
+    std::string reason;
+  } cases[] = {
+      {folder / "nao-existe/relatorio.xlsx", "a pasta não existe"},
+      {folder / "pendente.xlsx", "a pasta não existe"},
+      {folder / "arquivo/relatorio.xlsx", "uma parte do caminho não é uma pasta"},
+      {folder / " ", "o nome do arquivo está em branco"},
+      {folder / "imutavel/relatorio.xlsx", "a pasta não permite gravação"},
+  };
+  hostile::ImmutableEntry immutable(folder / "imutavel");
+  const auto before = hostile::Snapshot(folder.Path());
+  for (const auto& c : cases) {
+    if (c.report.find("imutavel") != std::string::npos && !immutable.Active()) {
+      continue;
+    }
+    EXPECT_EQ(app::ReportTargetProblem(c.report), RunRefusal(c.report, c.reason)) << c.report;
+  }
+  EXPECT_EQ(hostile::Snapshot(folder.Path()), before);
 }
 
 }  // namespace

@@ -354,7 +354,16 @@ class WindowTest : public QObject {
     InvoiceFixture invoice;
     invoice.totals["vNF"] = "51794.48";
     WriteFile(folder / "1.xml", AuthorisedInvoiceXml(invoice));
+    // The report's folder is there when the run checks the path and gone once the bar moves, so
+    // that the save itself fails.
+    const auto vanishingFolder = [&] {
+      std::filesystem::create_directory(out / "falta");
+      return QObject::connect(Find<QProgressBar>("pbBarraDeProgresso"), &QProgressBar::valueChanged,
+                              [&] { std::filesystem::remove(out / "falta"); });
+    };
+    QMetaObject::Connection vanishing = vanishingFolder();
     RunWith(folder.Path(), out / "falta/r.xlsx");
+    QObject::disconnect(vanishing);
     QCOMPARE(dialogs->shown.size(), 1);
     QVERIFY2(dialogs->shown[0].startsWith("error|"), qPrintable(dialogs->shown[0]));
     // The report's own choice, then the offer to save it elsewhere.
@@ -377,7 +386,9 @@ class WindowTest : public QObject {
     dialogs->saveFiles = {Q(out / "falta/r.xlsx"), Q(out / "outro.xlsx")};
     Find<QPushButton>("btnXML")->click();
     Find<QPushButton>("btnCaminhoExcel")->click();
+    vanishing = vanishingFolder();
     Find<QPushButton>("btnExtrair")->click();
+    QObject::disconnect(vanishing);
     QCOMPARE(testsupport::ReadXlsx(out / "outro.xlsx").Text(6, 29), std::string("51794.48"));
   }
 

@@ -85,15 +85,21 @@ TEST_F(RunFixture, EmptyFolderPathShowsTheSecondMessage) {
                 "Alerta|64|Por favor, selecione um caminho válido para o arquivo XML."});
 }
 
+// Only a folder that holds no XML file is said to hold none; any other path says what is wrong.
 TEST_F(RunFixture, FolderWithoutInvoicesOrMissingSavesNothing) {
   WriteFile(folder / "nota.txt", "x");
-  for (const std::string& path : {folder.Path(), folder / "nao-existe"}) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {folder.Path(), "Nenhum arquivo XML encontrado no diretório."},
+      {folder / "nao-existe", "A pasta \"" + folder / "nao-existe" + "\" não existe."},
+      {folder / "nota.txt", "\"" + folder / "nota.txt" + "\" não é uma pasta."},
+      {folder / "nota.txt/dentro", "\"" + folder / "nota.txt/dentro" + "\" não é uma pasta."},
+  };
+  for (const auto& [path, message] : cases) {
     view.messages.clear();
     view.folder = path;
     view.report = out / "r.xlsx";
     run.btnExtrairClick();
-    EXPECT_EQ(view.messages,
-              std::vector<std::string>{"Alerta|64|Nenhum arquivo XML encontrado no diretório."});
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Alerta|64|" + message}) << path;
     EXPECT_FALSE(std::filesystem::exists(out / "r.xlsx"));
   }
 }
@@ -215,6 +221,13 @@ TEST_F(RunFixture, YesOpensTheSavedReportAndAFailedOpenIsSaid) {
 // run starts a workbook of its own.
 TEST_F(RunFixture, FailedSaveOffersAnotherPlaceAndLeavesNoWorkbookBehind) {
   Add("1.xml", Invoice("1", "1.00"));
+  // The folder is there when the run checks the path and gone when it saves: the failure is the
+  // save's own.
+  const auto vanishingFolder = [&] {
+    std::filesystem::create_directory(out / "nao-existe");
+    view.onProgress = [&] { std::filesystem::remove(out / "nao-existe"); };
+  };
+  vanishingFolder();
   view.saveFiles.push_back(out / "outro.xlsx");
   const app::RunOutcome saved = Run(out / "nao-existe/r.xlsx");
   ASSERT_GE(view.messages.size(), 1u);
@@ -228,7 +241,10 @@ TEST_F(RunFixture, FailedSaveOffersAnotherPlaceAndLeavesNoWorkbookBehind) {
   EXPECT_FALSE(run.Report().Attached());
 
   view.messages.clear();
+  vanishingFolder();
   const app::RunOutcome cancelled = Run(out / "nao-existe/r.xlsx");
+  view.onProgress = nullptr;
+  ASSERT_EQ(view.saveOptions.size(), 2u) << "the offer to save elsewhere, cancelled";
   EXPECT_FALSE(cancelled.saved);
   EXPECT_FALSE(run.Report().Attached());
 

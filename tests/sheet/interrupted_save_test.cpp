@@ -1,7 +1,8 @@
 // A save ended by SIGINT, SIGTERM or SIGHUP leaves the earlier report and nothing else in its
-// folder, whether the new file has no name until it is complete or, on a file system without
-// unnamed files, a hidden temporary one; a signal the process ignores or handles itself keeps
-// doing so, and the save's own clean-up runs.
+// folder (a hidden file left by any other signal is removed by the next save there), whether the
+// new file has no name until it is complete or, on a file system without unnamed files, a hidden
+// temporary one; a signal the process ignores or handles itself keeps doing so, and the save's own
+// clean-up runs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -110,21 +112,39 @@ extern "C" void NoteSignal(int) {
   ::_exit(kept && noted ? 0 : 21);
 }
 
+// A process that ran child and how it ended; a pid of -1 when it could not be run.
+struct EndedChild {
+  pid_t pid = -1;
+  int status = 0;
+};
+
+// Writes the earlier report at report, then runs child (which must not return) in a process of
+// its own and waits for its end.
+EndedChild RunBesideEarlierReport(const std::string& report, const std::function<void()>& child) {
+  WriteFile(report, kEarlier);
+  std::fflush(nullptr);
+  EndedChild ended;
+  ended.pid = ::fork();
+  if (ended.pid == 0) {
+    child();
+    ::_exit(24);
+  }
+  if (ended.pid < 0 || ::waitpid(ended.pid, &ended.status, 0) != ended.pid) {
+    ended.pid = -1;
+  }
+  return ended;
+}
+
 class InterruptedReplacement : public testing::TestWithParam<Interruption> {};
 
 TEST_P(InterruptedReplacement, LeavesTheEarlierReportAndNothingElse) {
   const Interruption& c = GetParam();
   TempFolder folder;
   const std::string report = folder / "relatorio.xlsx";
-  WriteFile(report, kEarlier);
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    InterruptedChild(c, folder.Path(), report);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const EndedChild ended =
+      RunBesideEarlierReport(report, [&] { InterruptedChild(c, folder.Path(), report); });
+  ASSERT_NE(ended.pid, -1);
+  const int status = ended.status;
   if (c.disposition == Disposition::Default) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
         << "the process must end by the signal, as it would without a save; status " << status;
@@ -147,6 +167,50 @@ INSTANTIATE_TEST_SUITE_P(
                     Interruption{"NamedIgnoredSighup", true, SIGHUP, Disposition::Ignored},
                     Interruption{"NamedHandledSigterm", true, SIGTERM, Disposition::Handled}),
     [](const testing::TestParamInfo<Interruption>& param) { return param.param.name; });
+
+// A save ended by a signal that nobody catches (SIGKILL among them) where unnamed files are
+// refused leaves its hidden file behind; the next save in that folder removes it, and leaves alone
+// a live process's save and names that are not the program's own.
+class KilledNamedSave : public testing::TestWithParam<int> {};
+
+TEST_P(KilledNamedSave, LeavesAHiddenFileThatTheNextSaveRemoves) {
+  TempFolder folder;
+  const std::string report = folder / "relatorio.xlsx";
+  const EndedChild ended = RunBesideEarlierReport(report, [&] {
+    if (!RefuseUnnamedFiles()) {
+      ::_exit(22);
+    }
+    ReplacementFile file(report);
+    WriteFile(file.WritePath(), "metade de um relatório");
+    ::raise(GetParam());
+    ::_exit(21);
+  });
+  ASSERT_NE(ended.pid, -1);
+  ASSERT_TRUE(WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == GetParam()) << ended.status;
+  const std::string leftover = ".~planilha-" + std::to_string(ended.pid) + "-1.tmp";
+  ASSERT_EQ(Entries(folder.Path()).count(leftover), 1u) << "nothing was left to remove";
+  // A save of this very process, still running, and files that only look alike.
+  const std::string live = ".~planilha-" + std::to_string(::getpid()) + "-99.tmp";
+  const std::map<std::string, std::string> kept = {
+      {live, "em curso"}, {".~planilha-x-1.tmp", "outro"}, {"~planilha-1-1.tmp", "outro"}};
+  for (const auto& [name, content] : kept) {
+    WriteFile(folder / name, content);
+  }
+
+  auto application = MemoryServerFactory(NumberSettings{','})();
+  application->WorkbooksAdd()->SaveAs(report);
+
+  std::map<std::string, std::string> entries = Entries(folder.Path());
+  EXPECT_EQ(entries.count(leftover), 0u) << "the dead process's file stays";
+  EXPECT_EQ(entries.erase("relatorio.xlsx"), 1u);
+  EXPECT_EQ(entries, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KilledNamedSave,
+                         testing::Values(SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGKILL),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
+                         });
 
 // True once process pid holds a scratch file of the save that is already unlinked from folder,
 // which shows the save to be past its start and writing cells.

@@ -98,6 +98,10 @@ TEST(XmlWellFormedness, RefusesWhatIsNotWellFormedAtTheLineOfTheOffendingByte) {
        1},
       {"unknown encoding", "<?xml version=\"1.0\" encoding=\"latin9\"?><a/>",
        "Codificação de caracteres não suportada", 1},
+      // Its bytes are read as UTF-8 for want of support, where accented ones are invalid.
+      {"unknown encoding with accented bytes",
+       "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n<a>Jos\xE9</a>",
+       "Codificação de caracteres não suportada", 1},
       {"UTF-16 declared in an 8-bit file", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
        "A codificação declarada não é a do arquivo", 1},
       {"non-ASCII byte under US-ASCII",
