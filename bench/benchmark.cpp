@@ -39,6 +39,7 @@ const char* const kHelp =
     "                     (sem ela, são gerados numa pasta temporária e apagados no fim)\n"
     "  --semente N        semente do corpus gerado (padrão 1)\n"
     "  --sintetico        mede o modelo sintético (23 colunas) em vez do analítico (29)\n"
+    "  --completo         mede o modelo completo (49 colunas) em vez do analítico (29)\n"
     "  --repeticoes N     repete cada fase N vezes e fica com o menor tempo (padrão 1)\n"
     "  --help             mostra esta ajuda\n";
 
@@ -50,6 +51,17 @@ struct Options {
   int layoutIndex = invoice::kAnalyticLayout;
   int repetitions = 1;
 };
+
+const char* LayoutName(int layoutIndex) {
+  switch (layoutIndex) {
+    case invoice::kSyntheticLayout:
+      return "sintético";
+    case invoice::kCompleteLayout:
+      return "completo";
+    default:
+      return "analítico";
+  }
+}
 
 // Exit statuses.
 enum ExitStatus : int { kMeasured = 0, kPhaseFailed = 1, kCannotPrepare = 2, kBadArguments = 3 };
@@ -63,6 +75,8 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
       options.million = true;
     } else if (flag == "--sintetico") {
       options.layoutIndex = invoice::kSyntheticLayout;
+    } else if (flag == "--completo") {
+      options.layoutIndex = invoice::kCompleteLayout;
     } else if (flag == "--tamanhos" && hasValue) {
       auto sizes = bench::ParseCountList(argv[++i]);
       if (!sizes || std::count(sizes->begin(), sizes->end(), 0) > 0) {
@@ -259,8 +273,7 @@ int main(int argc, char* argv[]) {
   const std::string corpusRoot = keepCorpus ? options.corpusRoot : scratch + "/corpus";
 
   std::fprintf(stderr, "modelo %s (%zu colunas), semente %llu, %d repetição(ões) por fase\n",
-               options.layoutIndex == invoice::kAnalyticLayout ? "analítico" : "sintético",
-               invoice::ReportColumns(options.layoutIndex).size(),
+               LayoutName(options.layoutIndex), invoice::ReportColumns(options.layoutIndex).size(),
                static_cast<unsigned long long>(options.seed), options.repetitions);
 
   std::vector<SizeResult> results;

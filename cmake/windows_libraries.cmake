@@ -41,6 +41,10 @@ add_library(GTest::gtest_main ALIAS extrair_gtest_main)
 set(EXTRAIR_MANIFEST_FILE "${PROJECT_BINARY_DIR}/utf8.manifest")
 configure_file("${PROJECT_SOURCE_DIR}/app/windows/utf8.manifest.in" "${EXTRAIR_MANIFEST_FILE}"
                @ONLY)
+# The resource names the manifest by path only, and the targets that compile it live in other
+# folders, where no dependency on the manifest can be declared: its digest in the resource makes a
+# changed manifest a changed resource.
+file(SHA256 "${EXTRAIR_MANIFEST_FILE}" EXTRAIR_MANIFEST_SHA256)
 configure_file("${PROJECT_SOURCE_DIR}/app/windows/utf8.rc.in" "${PROJECT_BINARY_DIR}/utf8.rc" @ONLY)
 set(EXTRAIR_WINDOWS_MANIFEST "${PROJECT_BINARY_DIR}/utf8.rc")
 target_sources(extrair_gtest_main INTERFACE ${EXTRAIR_WINDOWS_MANIFEST})

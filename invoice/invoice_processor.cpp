@@ -75,7 +75,7 @@ FileOutcome InvoiceProcessor::Process(const std::function<void()>& load, const s
       return outcome;
     }
     report_.PCriaPlanilha();
-    PrepareSheet();
+    PrepareSheet(layoutIndex);
     if (ReportColumns(layoutIndex).empty()) {
       return outcome;
     }
@@ -118,14 +118,21 @@ bool InvoiceProcessor::SameAsRow(int layoutIndex, int earlierRow) {
   return same;
 }
 
-void InvoiceProcessor::PrepareSheet() {
+void InvoiceProcessor::PrepareSheet(int layoutIndex) {
   sheet::Worksheet& Planilha = report_.Worksheet();
   const int columnCount = Planilha.UsedRangeColumnCount().value_or(0);
   for (int column = 1; column <= columnCount; ++column) {
     Planilha.SetColumnWidth(column, kColumnWidth);
   }
   Planilha.SetCellsHorizontalAlignment(sheet::kCentred);
-  Planilha.SetColumnWidth("H", kKeyColumnWidth);
+  // The key's column is H in the two first layouts; wherever a layout has it, its 44 digits show.
+  int keyColumn = 8;
+  for (const ReportColumn& column : ReportColumns(layoutIndex)) {
+    if (column.node == &InvoiceReader::ChaveNF) {
+      keyColumn = column.column;
+    }
+  }
+  Planilha.SetColumnWidth(keyColumn, kKeyColumnWidth);
 }
 
 void InvoiceProcessor::PCabecalhoExcel(int layoutIndex) {

@@ -60,7 +60,7 @@ class InvoiceProcessor {
 
  private:
   FileOutcome Process(const std::function<void()>& load, const std::string& name, int layoutIndex);
-  void PrepareSheet();
+  void PrepareSheet(int layoutIndex);
   void PCabecalhoExcel(int layoutIndex);
   void WriteDataRow(int layoutIndex);
   bool SameAsRow(int layoutIndex, int earlierRow);

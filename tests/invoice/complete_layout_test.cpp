@@ -296,6 +296,9 @@ TEST(CompleteLayout, EveryColumnOfTheSharedSamplesAndTheirTotals) {
   EXPECT_EQ(sheet.cells.at({2, 46}).format, "#,##0.00");
   EXPECT_EQ(sheet.freezePanes, "A2");
   EXPECT_EQ(sheet.autoFilter, "A1:AW5");
+  // The access key's 44 digits show whole in its own column, not in the issuer's below H.
+  EXPECT_GT(sheet.widths.at(16), 45);
+  EXPECT_LT(sheet.widths.at(8), 45);
 }
 
 // Items of different CFOPs and codes, repeated, in ICMS and ICMSSN groups: each value once, in

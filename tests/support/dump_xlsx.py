@@ -3,6 +3,7 @@
   #filter the autofilter's range (""); #print orientation ("" when unnamed), fitToPage (1 or 0),
   fitToWidth and fitToHeight (the format's default 1 when absent), the title rows ("$1:$1", "");
   #dimension the range the worksheet's file records (which openpyxl would recompute);
+  #widths every column given a width, as column:width separated by blanks;
 and then every non-empty cell of that worksheet: row, column, type (n number, d date and time,
 s text), number format, bold (1 or 0), horizontal alignment ("" when none), value (a date and
 time as YYYY-MM-DDTHH:MM:SS).
@@ -40,6 +41,12 @@ def print_sheet(sheet, active, recorded_dimension):
     print(f"#print\t{or_empty(setup.orientation)}\t{fit_to_page}\t{or_one(setup.fitToWidth)}\t"
           f"{or_one(setup.fitToHeight)}\t{or_empty(sheet.print_title_rows)}")
     print(f"#dimension\t{recorded_dimension}")
+    widths = []
+    for dimension in sheet.column_dimensions.values():
+        if dimension.customWidth and dimension.min is not None:
+            for column in range(dimension.min, min(dimension.max, 16384) + 1):
+                widths.append(f"{column}:{dimension.width!r}")
+    print(f"#widths\t{' '.join(widths)}")
     for row in sheet.iter_rows():
         for cell in row:
             if cell.value is None:

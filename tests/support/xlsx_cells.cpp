@@ -58,6 +58,13 @@ void ReadSheetLine(const std::string& line, ReadSheet& sheet) {
     sheet.printTitleRows = fields[5];
   } else if (tag == "#dimension") {
     sheet.dimension = fields[1];
+  } else if (tag == "#widths") {
+    std::istringstream widths(fields[1]);
+    std::string entry;
+    while (widths >> entry) {
+      const std::size_t colon = entry.find(':');
+      sheet.widths[std::stoi(entry.substr(0, colon))] = std::stod(entry.substr(colon + 1));
+    }
   }
 }
 

@@ -42,6 +42,8 @@ struct ReadSheet {
   int fitToHeight = 1;
   // The rows printed at the top of every page ("$1:$1"); "" when none.
   std::string printTitleRows;
+  // The width of every column given one, by column number; columns left as they are absent.
+  std::map<int, double> widths;
 
   // The cell's text ("" when empty); a number in its shortest "." form.
   std::string Text(int row, int column) const;
