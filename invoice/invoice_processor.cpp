@@ -7,6 +7,7 @@
 #include "base/path_names.h"
 #include "invoice/report_columns.h"
 #include "sheet/report_layout.h"
+#include "sheet/totals/entered_values.h"
 
 namespace invoice {
 namespace {
@@ -82,7 +83,7 @@ FileOutcome InvoiceProcessor::Process(const std::function<void()>& load, const s
     PCabecalhoExcel(layoutIndex);
     WriteDataRow(layoutIndex);
     outcome.row = report_.Linha();
-    report_.RowCompleted();
+    report_.RowCompleted(summedValues_);
     // Files without a key cannot be told apart, so none of them counts as a copy of another.
     if (!key.empty()) {
       keys_.emplace(key, CountedInvoice{name, outcome.row});
@@ -173,6 +174,17 @@ void InvoiceProcessor::WriteDataRow(int layoutIndex) {
       } else {
         Planilha.SetCell(report_.Linha(), column, rowTexts_[written]);
       }
+    }
+    summedValues_.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i].accumulator == nullptr) {
+        continue;
+      }
+      // A money number has at most 15 significant digits (MoneyValue), so the worksheet's
+      // shortest text of it reads back as the very same double: the cell need not be read.
+      summedValues_.push_back(rowNumbers_[i] ? *rowNumbers_[i]
+                                             : sheet::CellReading(Planilha.CellText(
+                                                   report_.Linha(), columns[i].column)));
     }
   } catch (...) {
     // A row that failed part-way would show a half invoice that the totals never sum.

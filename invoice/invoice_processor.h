@@ -71,6 +71,8 @@ class InvoiceProcessor {
   std::vector<std::string> rowTexts_;
   std::vector<std::optional<double>> rowNumbers_;
   std::vector<std::optional<sheet::DateTime>> rowDates_;
+  // The values the row's summed columns add to the totals, in the layout's order.
+  std::vector<double> summedValues_;
   // The access key of each invoice that gave a row in this run, with its file's name and row.
   struct CountedInvoice {
     std::string fileName;

@@ -29,6 +29,7 @@ void ReportSheet::PCriaPlanilha() {
   // sheet's row count: a run whose invoices all fail would otherwise sum empty rows of it.
   Linha_ = sheet::kFirstDataRow;
   UltimaLinha_ = sheet::kFirstDataRow;
+  entered_.Clear();
 }
 
 sheet::Worksheet& ReportSheet::Worksheet() const {
@@ -38,7 +39,8 @@ sheet::Worksheet& ReportSheet::Worksheet() const {
   return *Planilha;
 }
 
-void ReportSheet::RowCompleted() {
+void ReportSheet::RowCompleted(std::span<const double> summedValues) {
+  entered_.AddRow(summedValues);
   ++Linha_;
   UltimaLinha_ = Linha_;
 }
@@ -48,6 +50,7 @@ void ReportSheet::RemoveRows(const std::vector<int>& rows) {
     return;
   }
   Worksheet().DeleteRows(rows);
+  entered_.RemoveRows(rows);
   const int removed = static_cast<int>(rows.size());
   Linha_ -= removed;
   UltimaLinha_ -= removed;
@@ -63,7 +66,7 @@ std::shared_ptr<sheet::Worksheet> ReportSheet::AddWorksheet(const std::string& n
 void ReportSheet::WriteTotals(int layoutIndex, ColumnTotals& totals,
                               const sheet::ShowMessage& showMessage) {
   const int lastDataRow = UltimaLinha_ - 1;
-  WriteTotalsBlock(Worksheet(), layoutIndex, Linha_, UltimaLinha_, totals, showMessage);
+  WriteTotalsBlock(Worksheet(), layoutIndex, entered_, Linha_, UltimaLinha_, totals, showMessage);
   FormatReport(Worksheet(), layoutIndex, lastDataRow);
 }
 

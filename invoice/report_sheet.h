@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "invoice/column_accumulators.h"
 #include "sheet/server.h"
 #include "sheet/totals/column_totals.h"
+#include "sheet/totals/entered_values.h"
 
 namespace invoice {
 
@@ -35,8 +37,10 @@ class ReportSheet {
   // The first row below the last complete data row; 0 before the first complete row.
   int UltimaLinha() const { return UltimaLinha_; }
 
-  // Moves both counters below the data row just written in full at Linha.
-  void RowCompleted();
+  // Moves both counters below the data row just written in full at Linha, whose summed columns
+  // hold summedValues (one per column of the layout's totals, in order, as
+  // sheet::CellReading gives them); the totals add these instead of reading the cells back.
+  void RowCompleted(std::span<const double> summedValues);
 
   // Removes the listed data rows (ascending, without repeats, each below the header and above
   // Linha), moving the rows below up and both counters with them; an empty list changes nothing.
@@ -66,6 +70,7 @@ class ReportSheet {
   std::shared_ptr<sheet::Worksheet> Planilha;
   int Linha_ = 0;
   int UltimaLinha_ = 0;
+  sheet::EnteredValues entered_;
 };
 
 }  // namespace invoice

@@ -26,4 +26,11 @@ void WriteTotalsBlock(sheet::Worksheet& Planilha, int layoutIndex, int& Linha, i
                           showMessage);
 }
 
+void WriteTotalsBlock(sheet::Worksheet& Planilha, int layoutIndex,
+                      const sheet::EnteredValues& entered, int& Linha, int& UltimaLinha,
+                      ColumnTotals& totals, const sheet::ShowMessage& showMessage) {
+  sheet::WriteTotalsBlock(Planilha, SummedColumns(layoutIndex, totals), entered, Linha, UltimaLinha,
+                          showMessage);
+}
+
 }  // namespace invoice

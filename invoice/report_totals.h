@@ -21,4 +21,10 @@ void PTotalExcel(sheet::Worksheet& Planilha, int layoutIndex, int UltimaLinha);
 void WriteTotalsBlock(sheet::Worksheet& Planilha, int layoutIndex, int& Linha, int& UltimaLinha,
                       ColumnTotals& totals, const sheet::ShowMessage& showMessage);
 
+// The same block summed from the values entered for the data rows (see the sheet::
+// WriteTotalsBlock that takes them).
+void WriteTotalsBlock(sheet::Worksheet& Planilha, int layoutIndex,
+                      const sheet::EnteredValues& entered, int& Linha, int& UltimaLinha,
+                      ColumnTotals& totals, const sheet::ShowMessage& showMessage);
+
 }  // namespace invoice

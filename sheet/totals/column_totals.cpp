@@ -40,18 +40,11 @@ void PTotalExcel(Worksheet& Planilha, std::span<const SummedColumn> columns, int
   }
 }
 
-void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns, int& Linha,
-                      int& UltimaLinha, const ShowMessage& showMessage) {
-  if (columns.empty()) {
-    return;
-  }
+namespace {
 
-  // Every sum is taken before the first write, so the block never reads its own rows.
-  for (const SummedColumn& summed : columns) {
-    CalcularSomaColuna(Planilha, summed.column, kFirstDataRow, UltimaLinha - 1, *summed.sum,
-                       showMessage);
-  }
-
+// The separator, labels and totals rows below the data rows, once every sum is taken.
+void WriteBlockRows(Worksheet& Planilha, std::span<const SummedColumn> columns, int& Linha,
+                    int& UltimaLinha) {
   ++Linha;
   UltimaLinha = Linha;
   Planilha.SetCell(UltimaLinha, columns.front().column - 1, "");
@@ -67,6 +60,46 @@ void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns
     Planilha.SetCellNumber(UltimaLinha, summed.column, summed.sum->Cents(),
                            NumberFormat::ThousandsTwoDecimals);
   }
+}
+
+}  // namespace
+
+void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns, int& Linha,
+                      int& UltimaLinha, const ShowMessage& showMessage) {
+  if (columns.empty()) {
+    return;
+  }
+
+  // Every sum is taken before the first write, so the block never reads its own rows.
+  for (const SummedColumn& summed : columns) {
+    CalcularSomaColuna(Planilha, summed.column, kFirstDataRow, UltimaLinha - 1, *summed.sum,
+                       showMessage);
+  }
+  WriteBlockRows(Planilha, columns, Linha, UltimaLinha);
+}
+
+void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns,
+                      const EnteredValues& entered, int& Linha, int& UltimaLinha,
+                      const ShowMessage& showMessage) {
+  if (columns.empty()) {
+    return;
+  }
+
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    const SummedColumn& summed = columns[index];
+    Currency& Soma = *summed.sum;
+    Soma = Currency{};
+    for (std::size_t row = 0; row < entered.Rows(); ++row) {
+      if (!Soma.Add(entered.At(row, index))) {
+        // Only a failing cell is read back, for the text that the message shows.
+        std::string ValorStr =
+            Planilha.CellText(kFirstDataRow + static_cast<int>(row), summed.column);
+        std::replace(ValorStr.begin(), ValorStr.end(), ',', '.');
+        showMessage("Erro ao converter " + ValorStr + " para um número.");
+      }
+    }
+  }
+  WriteBlockRows(Planilha, columns, Linha, UltimaLinha);
 }
 
 }  // namespace sheet

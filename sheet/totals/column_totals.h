@@ -9,6 +9,7 @@
 #include "sheet/server.h"
 #include "sheet/sheet_limits.h"
 #include "sheet/totals/currency.h"
+#include "sheet/totals/entered_values.h"
 
 namespace sheet {
 
@@ -49,5 +50,12 @@ void PTotalExcel(Worksheet& Planilha, std::span<const SummedColumn> columns, int
 // No columns write nothing and move nothing.
 void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns, int& Linha,
                       int& UltimaLinha, const ShowMessage& showMessage);
+
+// WriteTotalsBlock over the values entered for the data rows instead of the cells read back:
+// the same sums and the same messages, in the same order (column by column, row by row), for
+// cells that hold what entered says; a cell that fails is read back for its text alone.
+void WriteTotalsBlock(Worksheet& Planilha, std::span<const SummedColumn> columns,
+                      const EnteredValues& entered, int& Linha, int& UltimaLinha,
+                      const ShowMessage& showMessage);
 
 }  // namespace sheet
