@@ -12,15 +12,6 @@
 namespace invoice {
 namespace {
 
-// The access key as it identifies the invoice: the blanks around it are no part of it.
-std::string AccessKey(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
-
 FileOutcome InvalidName() {
   FileOutcome outcome;
   outcome.refusal = "Nome do arquivo inválido.";
@@ -56,23 +47,28 @@ FileOutcome InvoiceProcessor::PProcessarXML(const xml::ByteSource& source, const
 
 FileOutcome InvoiceProcessor::Process(const std::function<void()>& load, const std::string& name,
                                       int layoutIndex) {
+  return Enter(ParseFile(reader_, load, layoutIndex), name, layoutIndex);
+}
+
+FileOutcome InvoiceProcessor::Enter(const ParsedFile& parsed, const std::string& name,
+                                    int layoutIndex) {
   FileOutcome outcome;
+  outcome.description = parsed.description;
+  if (parsed.failure) {
+    outcome.refusal = parsed.failure;
+    return outcome;
+  }
+  if (outcome.description.kind == DocumentKind::kUnauthorisedInvoice) {
+    outcome.refusal = outcome.description.refusalReason;
+    return outcome;
+  }
+  if (!parsed.givesRow) {
+    return outcome;
+  }
   try {
-    load();
-    outcome.description = ClassifyDocument(*reader_.XMLLeitor);
-    const DocumentKind kind = outcome.description.kind;
-    if (kind == DocumentKind::kUnauthorisedInvoice) {
-      outcome.refusal = outcome.description.refusalReason;
-      return outcome;
-    }
-    if (kind != DocumentKind::kAuthorisedInvoice && kind != DocumentKind::kInvoiceOfOtherStatus) {
-      return outcome;
-    }
-    reader_.PLocalizaTagsXML();
-    const std::string key = AccessKey(reader_.ChaveNF.Text());
-    if (const auto earlier = keys_.find(key); earlier != keys_.end()) {
+    if (const auto earlier = keys_.find(parsed.key); earlier != keys_.end()) {
       outcome.copyOf = earlier->second.fileName;
-      outcome.copyDiffers = !SameAsRow(layoutIndex, earlier->second.row);
+      outcome.copyDiffers = !SameAsRow(parsed, layoutIndex, earlier->second.row);
       return outcome;
     }
     report_.PCriaPlanilha();
@@ -81,12 +77,12 @@ FileOutcome InvoiceProcessor::Process(const std::function<void()>& load, const s
       return outcome;
     }
     PCabecalhoExcel(layoutIndex);
-    WriteDataRow(layoutIndex);
+    WriteDataRow(parsed, layoutIndex);
     outcome.row = report_.Linha();
     report_.RowCompleted(summedValues_);
     // Files without a key cannot be told apart, so none of them counts as a copy of another.
-    if (!key.empty()) {
-      keys_.emplace(key, CountedInvoice{name, outcome.row});
+    if (!parsed.key.empty()) {
+      keys_.emplace(parsed.key, CountedInvoice{name, outcome.row});
     }
     outcome.written = true;
     return outcome;
@@ -103,10 +99,10 @@ int InvoiceProcessor::RowOf(const std::string& key) const {
   return found == keys_.end() ? 0 : found->second.row;
 }
 
-bool InvoiceProcessor::SameAsRow(int layoutIndex, int earlierRow) {
+bool InvoiceProcessor::SameAsRow(const ParsedFile& parsed, int layoutIndex, int earlierRow) {
   // The copy's row goes where the next invoice's would, is read back as the earlier one is, and
   // is emptied again: cells are compared as the report shows them, not the files' bytes.
-  WriteDataRow(layoutIndex);
+  WriteDataRow(parsed, layoutIndex);
   sheet::Worksheet& Planilha = report_.Worksheet();
   bool same = true;
   for (const ReportColumn& column : ReportColumns(layoutIndex)) {
@@ -143,36 +139,27 @@ void InvoiceProcessor::PCabecalhoExcel(int layoutIndex) {
   }
 }
 
-void InvoiceProcessor::WriteDataRow(int layoutIndex) {
+void InvoiceProcessor::WriteDataRow(const ParsedFile& parsed, int layoutIndex) {
   const std::span<const ReportColumn> columns = ReportColumns(layoutIndex);
-  // Every text is read before the first cell is written, so that an element that cannot be read
+  // The cells were all made before the first is written, so that an element that cannot be read
   // leaves no half invoice in the report.
-  rowTexts_.resize(columns.size());
-  rowNumbers_.resize(columns.size());
-  rowDates_.resize(columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string_view text = ColumnText(columns[i], reader_);
-    // Money goes in as a number whatever the user's decimal separator, so that sums see it; a
-    // text that states no number keeps the text rule and is reported by the totals. A date that
-    // states no date stays the text it is.
-    rowNumbers_[i] = columns[i].rule == TextRule::kMoney ? MoneyValue(text) : std::nullopt;
-    rowDates_[i] = columns[i].rule == TextRule::kDateTime ? DateTimeValue(text) : std::nullopt;
-    ApplyTextRule(columns[i].rule, text, rowTexts_[i]);
+  if (parsed.rowFailure) {
+    throw base::Error(*parsed.rowFailure);
   }
   sheet::Worksheet& Planilha = report_.Worksheet();
   std::size_t written = 0;
   try {
     for (; written < columns.size(); ++written) {
       const int column = columns[written].column;
-      if (rowNumbers_[written]) {
-        Planilha.SetCellNumber(report_.Linha(), column, *rowNumbers_[written],
+      if (parsed.cells[written].number) {
+        Planilha.SetCellNumber(report_.Linha(), column, *parsed.cells[written].number,
                                sheet::NumberFormat::ThousandsTwoDecimals);
-      } else if (rowDates_[written]) {
-        Planilha.SetCellDateTime(report_.Linha(), column, *rowDates_[written]);
+      } else if (parsed.cells[written].date) {
+        Planilha.SetCellDateTime(report_.Linha(), column, *parsed.cells[written].date);
       } else if (columns[written].rule == TextRule::kText) {
-        Planilha.SetCellText(report_.Linha(), column, rowTexts_[written]);
+        Planilha.SetCellText(report_.Linha(), column, parsed.cells[written].text);
       } else {
-        Planilha.SetCell(report_.Linha(), column, rowTexts_[written]);
+        Planilha.SetCell(report_.Linha(), column, parsed.cells[written].text);
       }
     }
     summedValues_.clear();
@@ -182,9 +169,9 @@ void InvoiceProcessor::WriteDataRow(int layoutIndex) {
       }
       // A money number has at most 15 significant digits (MoneyValue), so the worksheet's
       // shortest text of it reads back as the very same double: the cell need not be read.
-      summedValues_.push_back(rowNumbers_[i] ? *rowNumbers_[i]
-                                             : sheet::CellReading(Planilha.CellText(
-                                                   report_.Linha(), columns[i].column)));
+      summedValues_.push_back(parsed.cells[i].number ? *parsed.cells[i].number
+                                                     : sheet::CellReading(Planilha.CellText(
+                                                           report_.Linha(), columns[i].column)));
     }
   } catch (...) {
     // A row that failed part-way would show a half invoice that the totals never sum.

@@ -8,6 +8,7 @@
 
 #include "invoice/document_kind.h"
 #include "invoice/invoice_reader.h"
+#include "invoice/parsed_file.h"
 #include "invoice/report_sheet.h"
 #include "sheet/date_time.h"
 
@@ -55,6 +56,11 @@ class InvoiceProcessor {
   // the copy check; an empty name is refused as an empty path is.
   FileOutcome PProcessarXML(const xml::ByteSource& source, const std::string& name,
                             int layoutIndex);
+  // What PProcessarXML does with a file once ParseFile has made parsed of it for layoutIndex: the
+  // refusals, the copy check, the header and the row, in the same order and with the same
+  // outcome. name is the file's name in the copy check.
+  FileOutcome Enter(const ParsedFile& parsed, const std::string& name, int layoutIndex);
+
   // The row that the invoice of key wrote in this run; 0 when none did (and for "").
   int RowOf(const std::string& key) const;
 
@@ -62,15 +68,11 @@ class InvoiceProcessor {
   FileOutcome Process(const std::function<void()>& load, const std::string& name, int layoutIndex);
   void PrepareSheet(int layoutIndex);
   void PCabecalhoExcel(int layoutIndex);
-  void WriteDataRow(int layoutIndex);
-  bool SameAsRow(int layoutIndex, int earlierRow);
+  void WriteDataRow(const ParsedFile& parsed, int layoutIndex);
+  bool SameAsRow(const ParsedFile& parsed, int layoutIndex, int earlierRow);
 
   ReportSheet& report_;
   InvoiceReader& reader_;
-  // The row's cell texts and money values, kept between invoices so their storage is reused.
-  std::vector<std::string> rowTexts_;
-  std::vector<std::optional<double>> rowNumbers_;
-  std::vector<std::optional<sheet::DateTime>> rowDates_;
   // The values the row's summed columns add to the totals, in the layout's order.
   std::vector<double> summedValues_;
   // The access key of each invoice that gave a row in this run, with its file's name and row.
