@@ -9,6 +9,7 @@
 #include "app/core/folder_listing.h"
 #include "app/core/folder_state.h"
 #include "app/core/notices.h"
+#include "app/core/parse_workers.h"
 #include "app/core/path_choosers.h"
 #include "app/core/report_target.h"
 #include "base/error.h"
@@ -133,10 +134,22 @@ void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome&
   totals_.PZeraTotais();
   bool fileErrorsHidden = false;
   eventsDue_ = std::chrono::steady_clock::now();
+  closeRequested_ = false;
+  // Joined by its destructor on every way out of the loop: no worker outlives the run.
+  ParseWorkers workers(Linhas, view_.LayoutIndex(), ParseWorkers::WorkerCount());
+  const auto answerEvents = [this] {
+    // A close request met while waiting is kept, and put to the user at the file's turn.
+    if (view_.AnswerPendingEvents() == UserRequest::Close) {
+      closeRequested_ = true;
+    }
+  };
   for (int i = 1; i <= TotalFiles; ++i) {
     view_.SetProgressPosition(i);
     const RunFile& entry = Linhas[static_cast<std::size_t>(i - 1)];
-    const invoice::FileOutcome file = ProcessFile(entry);
+    const std::optional<invoice::ParsedFile> parsed =
+        workers.Take(static_cast<std::size_t>(i - 1), answerEvents);
+    const invoice::FileOutcome file =
+        parsed ? processor_.Enter(*parsed, entry.name, view_.LayoutIndex()) : ProcessFile(entry);
     std::optional<std::string> refusal = file.refusal;
     if (!refusal && file.description.kind == invoice::DocumentKind::kSummary) {
       refusal = notices::SummaryReason();
@@ -190,12 +203,13 @@ bool ExtractionRun::StopRequested(bool due) {
   // nothing.
   constexpr std::chrono::milliseconds kEventsInterval{30};
   const auto now = std::chrono::steady_clock::now();
-  if (!due && now < eventsDue_) {
+  if (!due && !closeRequested_ && now < eventsDue_) {
     return false;
   }
   eventsDue_ = now + kEventsInterval;
-  return view_.AnswerPendingEvents() == UserRequest::Close &&
-         view_.Notify(notices::StopRunQuestion()).button == NoticeButton::Yes;
+  const bool closeAsked =
+      std::exchange(closeRequested_, false) || view_.AnswerPendingEvents() == UserRequest::Close;
+  return closeAsked && view_.Notify(notices::StopRunQuestion()).button == NoticeButton::Yes;
 }
 
 void ExtractionRun::LeaveOutCancelled(RunOutcome& outcome) {

@@ -75,6 +75,8 @@ class ExtractionRun {
   bool relativeReportPathRefused_;
   // When the view is next due to answer its events during the file loop.
   std::chrono::steady_clock::time_point eventsDue_;
+  // A close request that the view reported while the run waited for a file.
+  bool closeRequested_ = false;
   invoice::InvoiceReader reader_;
   invoice::ReportSheet report_;
   invoice::InvoiceProcessor processor_;

@@ -1,0 +1,120 @@
+#include "app/core/parse_workers.h"
+
+#include <chrono>
+#include <utility>
+
+#include "invoice/invoice_reader.h"
+#include "xml/byte_source.h"
+#include "xml/read_only_file.h"
+
+namespace app {
+namespace {
+
+// Enough files ahead to keep both workers busy past an odd slow file, few enough that the
+// parsed rows waiting cost little memory.
+constexpr std::size_t kFilesAhead = 64;
+
+// Often enough for the system to see the window respond while the run's thread waits.
+constexpr std::chrono::milliseconds kWaitInterval{30};
+
+}  // namespace
+
+int ParseWorkers::WorkerCount() {
+  return std::thread::hardware_concurrency() >= 2 ? 2 : 0;
+}
+
+ParseWorkers::ParseWorkers(const std::vector<RunFile>& files, int layoutIndex, int workerCount)
+    : files_(files), layoutIndex_(layoutIndex), working_(workerCount > 0), slots_(kFilesAhead) {
+  try {
+    for (int i = 0; i < workerCount; ++i) {
+      threads_.emplace_back([this] { Work(); });
+    }
+  } catch (...) {
+    // A thread the system would not start leaves the started ones to be joined here.
+    Stop();
+    throw;
+  }
+}
+
+ParseWorkers::~ParseWorkers() {
+  Stop();
+}
+
+void ParseWorkers::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  spaceFreed_.notify_all();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+}
+
+bool ParseWorkers::Parses(const RunFile& file) const {
+  return working_ && file.problem.empty() && file.members.empty() && !file.name.empty();
+}
+
+void ParseWorkers::Work() {
+  // Each worker reads through a document object of its own.
+  invoice::InvoiceReader reader;
+  for (;;) {
+    std::size_t index = 0;
+    {
+      std::unique_lock lock(mutex_);
+      spaceFreed_.wait(lock, [this] {
+        return stopping_ || next_ >= files_.size() || next_ < taken_ + kFilesAhead;
+      });
+      if (stopping_ || next_ >= files_.size()) {
+        return;
+      }
+      index = next_++;
+    }
+    Slot done;
+    done.ready = true;
+    const RunFile& file = files_[index];
+    if (Parses(file)) {
+      try {
+        done.parsed = invoice::ParseFile(
+            reader, [&reader, &file] { reader.Load(xml::FileAtPath(file.path)); }, layoutIndex_);
+      } catch (...) {
+        done.escaped = std::current_exception();
+      }
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      slots_[index % kFilesAhead] = std::move(done);
+    }
+    fileReady_.notify_all();
+  }
+}
+
+std::optional<invoice::ParsedFile> ParseWorkers::Take(std::size_t index,
+                                                      const std::function<void()>& whileWaiting) {
+  if (!working_) {
+    return std::nullopt;
+  }
+  Slot taken;
+  {
+    std::unique_lock lock(mutex_);
+    Slot& slot = slots_[index % kFilesAhead];
+    while (!fileReady_.wait_for(lock, kWaitInterval, [&slot] { return slot.ready; })) {
+      // The window answers its events while a worker still reads the file.
+      lock.unlock();
+      whileWaiting();
+      lock.lock();
+    }
+    taken = std::move(slot);
+    slot = Slot{};
+    ++taken_;
+  }
+  spaceFreed_.notify_all();
+  if (taken.escaped) {
+    std::rethrow_exception(taken.escaped);
+  }
+  return std::move(taken.parsed);
+}
+
+}  // namespace app
