@@ -4,6 +4,7 @@
 #   linux    the whole suite in build
 #   asan     the same suite in build-asan under AddressSanitizer and UndefinedBehaviorSanitizer,
 #            where any report (a leak included) fails the test that caused it
+#   tsan     the run's tests in build-tsan under ThreadSanitizer, where any report fails
 #   windows  the Windows programs cross-built in build-win and tested under wine, then compared
 #            with the Linux batch command report by report
 #   pacotes  the .deb and the setup program, each installed, run and removed
@@ -13,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_legs=(formato linux asan windows pacotes)
+all_legs=(formato linux asan tsan windows pacotes)
 legs=("$@")
 [ ${#legs[@]} -gt 0 ] || legs=("${all_legs[@]}")
 for leg in "${legs[@]}"; do
@@ -60,6 +61,15 @@ leg_asan() {
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   QT_QPA_PLATFORM=offscreen \
     locked ctest --test-dir build-asan --output-on-failure -j "$jobs"
+}
+
+# The run's files are parsed on worker threads: its tests under ThreadSanitizer.
+leg_tsan() {
+  locked cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXTRAIR_TSAN=ON \
+    -DEXTRAIR_WERROR=ON
+  locked cmake --build build-tsan -j "$jobs" --target run_tests
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    locked ctest --test-dir build-tsan/tests/run --output-on-failure -j "$jobs"
 }
 
 # The batch command, the native window and every suite that needs neither Qt nor the Linux-only
