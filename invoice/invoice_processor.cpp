@@ -5,20 +5,12 @@
 
 #include "base/error.h"
 #include "base/path_names.h"
+#include "invoice/element_values.h"
 #include "invoice/report_columns.h"
 #include "sheet/report_layout.h"
 
 namespace invoice {
 namespace {
-
-// The access key as it identifies the invoice: the blanks around it are no part of it.
-std::string AccessKey(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
 
 FileOutcome InvalidName() {
   FileOutcome outcome;
@@ -67,8 +59,13 @@ FileOutcome InvoiceProcessor::Process(const std::function<void()>& load, const s
     if (kind != DocumentKind::kAuthorisedInvoice && kind != DocumentKind::kInvoiceOfOtherStatus) {
       return outcome;
     }
-    reader_.PLocalizaTagsXML();
-    const std::string key = AccessKey(reader_.ChaveNF.Text());
+    const bool completeLayout = layoutIndex == kCompleteLayout;
+    reader_.PLocalizaTagsXML(completeLayout);
+    if (completeLayout) {
+      reader_.situation = SituationOfRow(outcome.description.testEnvironment);
+    }
+    // The access key as it identifies the invoice: the blanks around it are no part of it.
+    const std::string key(TrimmedBlanks(reader_.ChaveNF.Text()));
     if (const auto earlier = keys_.find(key); earlier != keys_.end()) {
       outcome.copyOf = earlier->second.fileName;
       outcome.copyDiffers = !SameAsRow(layoutIndex, earlier->second.row);
