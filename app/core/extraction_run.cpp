@@ -35,6 +35,8 @@ ExtractionRun::ExtractionRun(RunView& view, WindowView& window,
       processor_(report_, reader_) {}
 
 RunOutcome ExtractionRun::btnExtrairClick() {
+  running_ = true;
+  closeRequested_ = false;
   // Filled as the run goes, so that an error after the save still reports the saved report.
   RunOutcome outcome;
   std::exception_ptr escaped;
@@ -53,7 +55,13 @@ RunOutcome ExtractionRun::btnExtrairClick() {
       view_.Notify(notices::UnknownFailure());
     }
   }
+  running_ = false;
   return outcome;
+}
+
+bool ExtractionRun::DeferClose() {
+  closeRequested_ = running_;
+  return running_;
 }
 
 void ExtractionRun::Run(RunOutcome& outcome) {
@@ -118,12 +126,16 @@ std::optional<std::string> ExtractionRun::ReportPathOfTheRun() {
   }
   // A device, a read-only report and the like are refused before the work, not after it; what
   // stands at the path as typed is refused before an extension sends the report beside it.
-  for (const std::string& path : {reportPath, WithReportExtension(reportPath)}) {
-    if (const std::optional<std::string> problem = ReportTargetProblem(path)) {
+  std::string withExtension = WithReportExtension(reportPath);
+  for (const std::string* path : {&reportPath, &withExtension}) {
+    if (const std::optional<std::string> problem = ReportTargetProblem(*path)) {
       throw base::Error(*problem);
     }
+    if (withExtension == reportPath) {
+      break;
+    }
   }
-  return WithReportExtension(reportPath);
+  return withExtension;
 }
 
 void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome& outcome) {
@@ -194,7 +206,8 @@ bool ExtractionRun::StopRequested(bool due) {
     return false;
   }
   eventsDue_ = now + kEventsInterval;
-  return view_.AnswerPendingEvents() == UserRequest::Close &&
+  view_.AnswerPendingEvents();
+  return std::exchange(closeRequested_, false) &&
          view_.Notify(notices::StopRunQuestion()).button == NoticeButton::Yes;
 }
 
@@ -226,16 +239,17 @@ void ExtractionRun::FinishFilesSheet() {
 
 void ExtractionRun::SaveReport(std::string reportPath, const std::vector<RunFile>& Linhas,
                                RunOutcome& outcome) {
-  std::vector<std::string> filesOnDisk;
+  // The files read from disk: an archive's members share its path, which is asked once.
+  std::vector<std::string> filesRead;
   for (const RunFile& file : Linhas) {
-    if (file.members.empty()) {
-      filesOnDisk.push_back(file.path);
+    if (filesRead.empty() || filesRead.back() != file.path) {
+      filesRead.push_back(file.path);
     }
   }
   for (;;) {
     try {
-      // Saving over one of the run's invoices would destroy the very file it was made from.
-      if (IsOneOfTheFiles(reportPath, filesOnDisk)) {
+      // Saving over one of the run's files would destroy the very file it was made from.
+      if (IsOneOfTheFiles(reportPath, filesRead)) {
         throw base::Error(
             notices::ReportPathRefusal(reportPath, "esse caminho é um dos arquivos XML lidos"));
       }
