@@ -6,7 +6,7 @@
 namespace archive {
 
 zip_source* ZipArchive::FileSource(const std::string& path, zip_error* error) {
-  const std::wstring wide = base::WidePath(path);
+  const std::wstring wide = base::WideFilePath(path);
   if (wide.empty()) {
     zip_error_set(error, ZIP_ER_NOENT, 0);
     return nullptr;

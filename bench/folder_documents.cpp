@@ -94,21 +94,6 @@ void Event(XmlText& xml, const InvoiceFacts& facts, std::string_view type) {
   xml.Close("procEventoNFe");
 }
 
-// The invoice's protNFe/infProt as the authority returns it.
-void Protocol(XmlText& xml, const InvoiceFacts& facts) {
-  xml.Open("protNFe", " versao=\"4.00\"");
-  xml.Open("infProt", " Id=\"ID" + facts.nProt + "\"");
-  xml.Raw("<tpAmb>1</tpAmb>");
-  xml.Leaf("verAplic", facts.uf + "_NFE_PL009_V4");
-  xml.Leaf("chNFe", facts.key);
-  xml.Leaf("dhRecbto", facts.authorised);
-  xml.Leaf("nProt", facts.nProt);
-  xml.Leaf("digVal", facts.digest);
-  xml.Raw("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>");
-  xml.Close("infProt");
-  xml.Close("protNFe");
-}
-
 // retConsSitNFe 4.00 of the status query (the taxpayer's guide): the status and the protocol.
 void StatusAnswer(XmlText& xml, const InvoiceFacts& facts) {
   xml.Open("retConsSitNFe", std::string(kNfeNamespace) + " versao=\"4.00\"");
@@ -118,7 +103,7 @@ void StatusAnswer(XmlText& xml, const InvoiceFacts& facts) {
   xml.Integer("cUF", facts.cUF, 2);
   xml.Leaf("dhRecbto", facts.later);
   xml.Leaf("chNFe", facts.key);
-  Protocol(xml, facts);
+  WriteProtocol(xml, facts.uf, facts.key, facts.authorised, facts.nProt, facts.digest);
   xml.Close("retConsSitNFe");
 }
 
@@ -295,6 +280,7 @@ void WriteExtraDocument(FolderExtra extra, const InvoiceFacts& facts, std::strin
     case FolderExtra::kNone:
     case FolderExtra::kCopy:
     case FolderExtra::kCancellationAppended:
+      // No file of its own: the caller asks ExtraFileName first.
       text.clear();
       break;
   }

@@ -887,25 +887,31 @@ void DocumentWriter::Signature() {
 }
 
 void DocumentWriter::Protocol() {
-  XmlText& xml = xml_;
+  scratch_.clear();
+  AppendDateTime(scratch_, plan_.authorisedAt);
+  WriteProtocol(xml_, emitter_.state->uf, plan_.key, scratch_, plan_.nProt, digest_);
+}
+
+}  // namespace
+
+void WriteProtocol(XmlText& xml, std::string_view uf, std::string_view key,
+                   std::string_view receivedAt, std::string_view nProt, std::string_view digest) {
   xml.Open("protNFe", " versao=\"4.00\"");
-  scratch_.assign(" Id=\"ID");
-  scratch_.append(plan_.nProt);
-  scratch_.push_back('"');
-  xml.Open("infProt", scratch_);
+  std::string id(" Id=\"ID");
+  id.append(nProt);
+  id.push_back('"');
+  xml.Open("infProt", id);
   xml.Raw("<tpAmb>1</tpAmb><verAplic>");
-  xml.Raw(emitter_.state->uf);
+  xml.Raw(uf);
   xml.Raw("_NFE_PL009_V4</verAplic>");
-  xml.Leaf("chNFe", plan_.key);
-  DateTime("dhRecbto", plan_.authorisedAt);
-  xml.Leaf("nProt", plan_.nProt);
-  xml.Leaf("digVal", digest_);
+  xml.Leaf("chNFe", key);
+  xml.Leaf("dhRecbto", receivedAt);
+  xml.Leaf("nProt", nProt);
+  xml.Leaf("digVal", digest);
   xml.Raw("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>");
   xml.Close("infProt");
   xml.Close("protNFe");
 }
-
-}  // namespace
 
 InvoiceCorpus::InvoiceCorpus(std::uint64_t seed, std::int64_t count)
     : seed_(seed),

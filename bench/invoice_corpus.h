@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/emitters.h"
+#include "bench/xml_text.h"
 
 namespace bench {
 
@@ -28,6 +29,11 @@ struct InvoiceFacts {
   std::string nProt;
   std::string digest;
 };
+
+// protNFe/infProt of an authorised invoice (cStat 100) as the authority returns it, received at
+// receivedAt (an XML date-time) in the state uf.
+void WriteProtocol(XmlText& xml, std::string_view uf, std::string_view key,
+                   std::string_view receivedAt, std::string_view nProt, std::string_view digest);
 
 // The documents of a synthetic corpus of authorised NF-e / NFC-e invoices: nfeProc in the NF-e
 // namespace with the signed NFe (1 to 30 items, varied ICMS, PIS and COFINS groups, ICMSTot

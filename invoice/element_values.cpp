@@ -14,13 +14,16 @@ std::string TrimmedText(const xml::XmlElement& element) {
     // A status or key with markup inside is no status or key: it reads as absent.
     return {};
   }
+  return std::string(TrimmedBlanks(text));
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\n";
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) {
     return {};
   }
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 std::string_view LocalName(const xml::XmlElement& element) {

@@ -8,6 +8,9 @@
 
 namespace invoice {
 
+// text without the blanks (space, tab, CR, LF) around it; "" for a text of blanks only.
+std::string_view TrimmedBlanks(std::string_view text);
+
 // The element's text without the blanks (space, tab, CR, LF) around it; "" for the empty handle
 // and for an element that holds anything but a single text, which no value of a layout does.
 std::string TrimmedText(const xml::XmlElement& element);

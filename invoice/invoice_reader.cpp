@@ -140,7 +140,7 @@ void InvoiceReader::LoadWith(const std::function<void(xml::XmlDocument&)>& load)
   }
 }
 
-void InvoiceReader::PLocalizaTagsXML() {
+void InvoiceReader::PLocalizaTagsXML(bool completeLayout) {
   xml::XmlElement root = XMLLeitor ? XMLLeitor->DocumentElement() : xml::XmlElement();
 
   LocalXML = root.ChildByName("NFe").ChildByName("infNFe");
@@ -156,7 +156,9 @@ void InvoiceReader::PLocalizaTagsXML() {
   LocalXMLemit = LocalXML.ChildByName("emit");
   LocalICMSTot = LocalXML.ChildByName("total").ChildByName("ICMSTot");
   // Before the lookups below, which append what they miss: an appended dhEmi would hide a dEmi.
-  LocateCompleteLayout();
+  if (completeLayout) {
+    LocateCompleteLayout();
+  }
   // child-by-name takes the first det only; later items never count.
   LocalDetItemICMS = LocalXML.ChildByName("det").ChildByName("imposto").ChildByName("ICMS");
   LocalDetItemPIS =
@@ -192,10 +194,6 @@ void InvoiceReader::PLocalizaTagsXML() {
   }
 }
 
-}  // namespace invoice
-
-namespace invoice {
-
 std::string SituationOfRow(bool testEnvironment) {
   return testEnvironment ? "exportada, ambiente de homologação" : "exportada";
 }
@@ -223,9 +221,6 @@ void InvoiceReader::LocateCompleteLayout() {
     AddDistinct(itemCfops, TrimmedText(item.FindChildByName("prod").FindChildByName("CFOP")));
     AddDistinct(itemTaxCodes, ItemTaxCode(item.FindChildByName("imposto").FindChildByName("ICMS")));
   }
-  const bool testEnvironment = TrimmedText(LocalXMLide.FindChildByName("tpAmb")) == "2" ||
-                               TrimmedText(NodeSec.FindChildByName("tpAmb")) == "2";
-  situation = SituationOfRow(testEnvironment);
 }
 
 }  // namespace invoice

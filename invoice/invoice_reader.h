@@ -20,10 +20,11 @@ class InvoiceReader {
   // Load's steps over the bytes source gives (a member of an archive, say).
   void Load(const xml::ByteSource& source);
 
-  // Fills the located-node set from the loaded document. Raises base::Error when the root has no
-  // protNFe (also when no document is loaded) or protNFe has no infProt; any other missing
+  // Fills the located-node set from the loaded document, and the complete layout's nodes and item
+  // texts too when completeLayout (they stay empty otherwise). Raises base::Error when the root
+  // has no protNFe (also when no document is loaded) or protNFe has no infProt; any other missing
   // element reads as empty text.
-  void PLocalizaTagsXML();
+  void PLocalizaTagsXML(bool completeLayout = false);
 
   std::unique_ptr<xml::XmlDocument> XMLLeitor;
 
@@ -54,8 +55,8 @@ class InvoiceReader {
   // "/": prod/CFOP; the CSOSN of an ICMSSN group or the CST of any other ICMS group.
   std::string itemCfops, itemTaxCodes;
 
-  // How the files sheet words the invoice's row: exported, or exported in the test environment
-  // (tpAmb 2 in ide or infProt).
+  // How the files sheet words the invoice's row (see SituationOfRow); the reader does not fill it:
+  // whoever classified the document knows its environment.
   std::string situation;
 
  private:

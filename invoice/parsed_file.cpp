@@ -4,19 +4,11 @@
 #include <span>
 #include <string_view>
 
+#include "invoice/element_values.h"
 #include "invoice/report_columns.h"
 
 namespace invoice {
 namespace {
-
-// The access key as it identifies the invoice: the blanks around it are no part of it.
-std::string AccessKey(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
 
 void MakeRow(const InvoiceReader& reader, int layoutIndex, ParsedFile& parsed) {
   const std::span<const ReportColumn> columns = ReportColumns(layoutIndex);
@@ -49,8 +41,13 @@ ParsedFile ParseFile(InvoiceReader& reader, const std::function<void()>& load, i
     if (kind != DocumentKind::kAuthorisedInvoice && kind != DocumentKind::kInvoiceOfOtherStatus) {
       return parsed;
     }
-    reader.PLocalizaTagsXML();
-    parsed.key = AccessKey(reader.ChaveNF.Text());
+    const bool completeLayout = layoutIndex == kCompleteLayout;
+    reader.PLocalizaTagsXML(completeLayout);
+    if (completeLayout) {
+      reader.situation = SituationOfRow(parsed.description.testEnvironment);
+    }
+    // The access key as it identifies the invoice: the blanks around it are no part of it.
+    parsed.key = TrimmedBlanks(reader.ChaveNF.Text());
     parsed.givesRow = true;
   } catch (const std::exception& error) {
     parsed.failure = error.what();

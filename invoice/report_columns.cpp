@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/decimal_text.h"
+#include "invoice/element_values.h"
 
 namespace invoice {
 namespace {
@@ -204,14 +205,6 @@ std::string_view PurposeName(std::string_view code) {
   return code;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // The number of the count digits at the start of text, which it then drops; nullopt when any is
 // no digit.
 std::optional<int> TakeNumber(std::string_view& text, std::size_t count) {
@@ -283,13 +276,13 @@ void ApplyTextRule(TextRule rule, std::string_view text, std::string& out) {
       out.assign(text);
       return;
     case TextRule::kText:
-      out.assign(Trimmed(text));
+      out.assign(TrimmedBlanks(text));
       return;
     case TextRule::kDirection:
-      out.assign(DirectionName(Trimmed(text)));
+      out.assign(DirectionName(TrimmedBlanks(text)));
       return;
     case TextRule::kPurpose:
-      out.assign(PurposeName(Trimmed(text)));
+      out.assign(PurposeName(TrimmedBlanks(text)));
       return;
     case TextRule::kKey:
     case TextRule::kKeyTrimmed:
@@ -329,7 +322,7 @@ std::optional<double> MoneyValue(std::string_view text) {
 }
 
 std::optional<sheet::DateTime> DateTimeValue(std::string_view text) {
-  text = Trimmed(text);
+  text = TrimmedBlanks(text);
   sheet::DateTime value;
   const std::optional<int> year = TakeNumber(text, 4);
   std::optional<int> month;

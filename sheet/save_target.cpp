@@ -42,14 +42,6 @@ std::string FindSaveTarget(const std::string& path) {
   return std::move(located.file);
 }
 
-std::optional<std::string> SaveTargetRefusal(const std::string& path) {
-  const std::optional<TargetRefusal> refusal = LocateSaveTarget(path).refusal;
-  if (!refusal) {
-    return std::nullopt;
-  }
-  return RefusalReason(*refusal);
-}
-
 std::optional<std::string> SaveRefusal(const std::string& path) {
   const LocatedTarget located = LocateSaveTarget(path);
   if (located.refusal) {

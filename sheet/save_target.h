@@ -7,16 +7,12 @@ namespace sheet {
 
 // The file that a save to path writes: path itself, or the file its symbolic links lead to (a
 // dangling link: the name it points at), so that the links stay links. Raises Error naming path and
-// the reason when the links cannot be followed or SaveTargetRefusal refuses what stands there; a
-// missing folder is left to the creation of the file, which names it.
+// the reason when the links cannot be followed or what stands there may not be replaced (a
+// folder, a device, a FIFO, a socket, a read-only or an immutable file, a link loop); a missing
+// folder is left to the creation of the file, which names it.
 std::string FindSaveTarget(const std::string& path);
 
-// Why a report may not be saved over what stands at path (a folder, a device, a FIFO, a socket,
-// a read-only or an immutable file, a link loop), in Portuguese; nullopt when nothing stands there
-// or a regular file the report may replace does.
-std::optional<std::string> SaveTargetRefusal(const std::string& path);
-
-// Why a save to path would fail before a byte is written, in Portuguese: what SaveTargetRefusal
+// Why a save to path would fail before a byte is written, in Portuguese: what FindSaveTarget
 // refuses, a file name that is blank (spaces only), and a folder that is missing, is not a folder
 // or may not be written to (where the system tells without a file being made). nullopt when none
 // of these is found; the save may still fail for reasons only writing finds (a full disk).

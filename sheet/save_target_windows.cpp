@@ -139,7 +139,7 @@ LocatedTarget LocateSaveTarget(const std::string& path) {
 }
 
 std::optional<TargetRefusal> FolderRefusal(const std::string& folder) {
-  const std::wstring wide = base::WidePath(folder);
+  const std::wstring wide = base::WideFilePath(folder);
   if (wide.empty()) {
     return TargetRefusal{TargetProblem::NotText};
   }

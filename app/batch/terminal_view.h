@@ -25,7 +25,7 @@ class TerminalView : public RunView {
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
   void SetProgressPosition(int position) override;
-  UserRequest AnswerPendingEvents() override { return UserRequest::None; }
+  void AnswerPendingEvents() override {}
   // The notice's line (see NoticeLine); never asks to hide later file errors.
   NoticeReply Notify(const Notice& notice) override;
 

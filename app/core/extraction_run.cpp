@@ -36,6 +36,8 @@ ExtractionRun::ExtractionRun(RunView& view, WindowView& window,
       processor_(report_, reader_) {}
 
 RunOutcome ExtractionRun::btnExtrairClick() {
+  running_ = true;
+  closeRequested_ = false;
   // Filled as the run goes, so that an error after the save still reports the saved report.
   RunOutcome outcome;
   std::exception_ptr escaped;
@@ -54,7 +56,13 @@ RunOutcome ExtractionRun::btnExtrairClick() {
       view_.Notify(notices::UnknownFailure());
     }
   }
+  running_ = false;
   return outcome;
+}
+
+bool ExtractionRun::DeferClose() {
+  closeRequested_ = running_;
+  return running_;
 }
 
 void ExtractionRun::Run(RunOutcome& outcome) {
@@ -119,12 +127,16 @@ std::optional<std::string> ExtractionRun::ReportPathOfTheRun() {
   }
   // A device, a read-only report and the like are refused before the work, not after it; what
   // stands at the path as typed is refused before an extension sends the report beside it.
-  for (const std::string& path : {reportPath, WithReportExtension(reportPath)}) {
-    if (const std::optional<std::string> problem = ReportTargetProblem(path)) {
+  std::string withExtension = WithReportExtension(reportPath);
+  for (const std::string* path : {&reportPath, &withExtension}) {
+    if (const std::optional<std::string> problem = ReportTargetProblem(*path)) {
       throw base::Error(*problem);
     }
+    if (withExtension == reportPath) {
+      break;
+    }
   }
-  return WithReportExtension(reportPath);
+  return withExtension;
 }
 
 void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome& outcome) {
@@ -134,15 +146,10 @@ void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome&
   totals_.PZeraTotais();
   bool fileErrorsHidden = false;
   eventsDue_ = std::chrono::steady_clock::now();
-  closeRequested_ = false;
   // Joined by its destructor on every way out of the loop: no worker outlives the run.
   ParseWorkers workers(Linhas, view_.LayoutIndex(), ParseWorkers::WorkerCount());
-  const auto answerEvents = [this] {
-    // A close request met while waiting is kept, and put to the user at the file's turn.
-    if (view_.AnswerPendingEvents() == UserRequest::Close) {
-      closeRequested_ = true;
-    }
-  };
+  // A close request made while waiting is kept by the run, and put to the user at the file's turn.
+  const auto answerEvents = [this] { view_.AnswerPendingEvents(); };
   for (int i = 1; i <= TotalFiles; ++i) {
     view_.SetProgressPosition(i);
     const RunFile& entry = Linhas[static_cast<std::size_t>(i - 1)];
@@ -207,9 +214,9 @@ bool ExtractionRun::StopRequested(bool due) {
     return false;
   }
   eventsDue_ = now + kEventsInterval;
-  const bool closeAsked =
-      std::exchange(closeRequested_, false) || view_.AnswerPendingEvents() == UserRequest::Close;
-  return closeAsked && view_.Notify(notices::StopRunQuestion()).button == NoticeButton::Yes;
+  view_.AnswerPendingEvents();
+  return std::exchange(closeRequested_, false) &&
+         view_.Notify(notices::StopRunQuestion()).button == NoticeButton::Yes;
 }
 
 void ExtractionRun::LeaveOutCancelled(RunOutcome& outcome) {
@@ -240,16 +247,17 @@ void ExtractionRun::FinishFilesSheet() {
 
 void ExtractionRun::SaveReport(std::string reportPath, const std::vector<RunFile>& Linhas,
                                RunOutcome& outcome) {
-  std::vector<std::string> filesOnDisk;
+  // The files read from disk: an archive's members share its path, which is asked once.
+  std::vector<std::string> filesRead;
   for (const RunFile& file : Linhas) {
-    if (file.members.empty()) {
-      filesOnDisk.push_back(file.path);
+    if (filesRead.empty() || filesRead.back() != file.path) {
+      filesRead.push_back(file.path);
     }
   }
   for (;;) {
     try {
-      // Saving over one of the run's invoices would destroy the very file it was made from.
-      if (IsOneOfTheFiles(reportPath, filesOnDisk)) {
+      // Saving over one of the run's files would destroy the very file it was made from.
+      if (IsOneOfTheFiles(reportPath, filesRead)) {
         throw base::Error(
             notices::ReportPathRefusal(reportPath, "esse caminho é um dos arquivos XML lidos"));
       }

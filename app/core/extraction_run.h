@@ -50,6 +50,13 @@ class ExtractionRun {
   // escapes.
   RunOutcome btnExtrairClick();
 
+  // True while btnExtrairClick runs: the window's choosers open nothing meanwhile.
+  bool Running() const { return running_; }
+
+  // A window's close request: during a run it is noted, put to the user at the next pause between
+  // files, and true is returned (the window stays); false when no run is on.
+  bool DeferClose();
+
   // The report's workbook and row counters.
   const invoice::ReportSheet& Report() const { return report_; }
 
@@ -75,7 +82,7 @@ class ExtractionRun {
   bool relativeReportPathRefused_;
   // When the view is next due to answer its events during the file loop.
   std::chrono::steady_clock::time_point eventsDue_;
-  // A close request that the view reported while the run waited for a file.
+  bool running_ = false;
   bool closeRequested_ = false;
   invoice::InvoiceReader reader_;
   invoice::ReportSheet report_;

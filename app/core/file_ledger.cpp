@@ -123,13 +123,9 @@ std::string FileLedger::CancelledDetail(const std::string& key) const {
 }
 
 void FileLedger::ListAsCancelled(int filesRow, const std::string& key) {
-  const std::string detail = CancelledDetail(key);
+  // An exported row made the files sheet, so an invoice that had one is on the sheet already.
   if (sheet_) {
-    sheet_->Revise(filesRow, FileSituation::kCancelled, "", detail);
-  } else {
-    FileEntry& entry = waiting_[static_cast<std::size_t>(filesRow - FilesRow(0))];
-    entry.situation = FileSituation::kCancelled;
-    entry.detail = detail;
+    sheet_->Revise(filesRow, FileSituation::kCancelled, "", CancelledDetail(key));
   }
 }
 

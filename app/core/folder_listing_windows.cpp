@@ -35,7 +35,7 @@ std::vector<std::string> FolderEntryNames(const std::string& folder) {
 }
 
 EntryKind KindOf(const std::string& path) {
-  const std::wstring wide = base::WidePath(path);
+  const std::wstring wide = base::WideFilePath(path);
   const DWORD attributes =
       wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {

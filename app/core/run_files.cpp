@@ -33,12 +33,16 @@ class FolderWalk {
       const EntryKind kind = KindOf(entryPath);
       if (kind == EntryKind::kFolder) {
         Folder(entryPath, entryName);
-      } else if (IsReport(entryPath)) {
         continue;
-      } else if (HasExtension(entry, ".xml")) {
+      }
+      const bool xml = HasExtension(entry, ".xml");
+      if ((!xml && !HasExtension(entry, ".zip")) || IsReport(entryPath)) {
+        continue;
+      }
+      if (xml) {
         // Whatever else stands there is refused when it is read, as today's listing has it.
         files_.push_back({entryPath, {}, entryName, {}});
-      } else if (HasExtension(entry, ".zip")) {
+      } else {
         Archive(entryPath, entryName, kind);
       }
     }
@@ -69,12 +73,15 @@ class FolderWalk {
   void Members(const archive::ZipArchive& opened, const std::string& path,
                const std::vector<archive::ZipMember>& chain, const std::string& name, int depth) {
     for (const archive::ZipMember& member : opened.Members()) {
+      const bool xml = HasExtension(member.name, ".xml");
+      if (!xml && !HasExtension(member.name, ".zip")) {
+        continue;
+      }
       std::vector<archive::ZipMember> memberChain = chain;
       memberChain.push_back(member);
-      const std::string memberName = name + "/" + member.name;
-      if (HasExtension(member.name, ".xml")) {
-        files_.push_back({path, std::move(memberChain), memberName, {}});
-      } else if (HasExtension(member.name, ".zip")) {
+      if (xml) {
+        files_.push_back({path, std::move(memberChain), name + "/" + member.name, {}});
+      } else {
         Nested(opened, member, path, std::move(memberChain), name, depth);
       }
     }

@@ -6,12 +6,6 @@
 
 namespace app {
 
-// What the user asked of a front end while it answered its events during a run.
-enum class UserRequest {
-  None,
-  Close,
-};
-
 // What the extraction run needs from whatever starts it: the window, or the batch command's
 // terminal.
 class RunView {
@@ -35,9 +29,9 @@ class RunView {
   virtual void SetProgressPosition(int position) = 0;
 
   // Called on the run's thread between files: a window answers the events waiting for it, with
-  // its controls disabled, so that the system sees it respond. Close when the user asked
-  // meanwhile to close it; None from a front end that has no events.
-  virtual UserRequest AnswerPendingEvents() = 0;
+  // its controls disabled, so that the system sees it respond (a close request among them goes
+  // to ExtractionRun::DeferClose); nothing for a front end that has no events.
+  virtual void AnswerPendingEvents() = 0;
 
   // Shows the notice (modally, in a window) and returns what the user answered.
   virtual NoticeReply Notify(const Notice& notice) = 0;

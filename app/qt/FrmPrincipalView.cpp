@@ -278,8 +278,7 @@ void TFPrincipal::FormShow() {
 }
 
 void TFPrincipal::closeEvent(QCloseEvent* event) {
-  if (running_) {
-    closeRequested_ = true;
+  if (extraction_->DeferClose()) {
     event->ignore();
     return;
   }
@@ -288,30 +287,25 @@ void TFPrincipal::closeEvent(QCloseEvent* event) {
 
 // The choosers stay enabled during a run, but a chooser opened then would change its paths.
 void TFPrincipal::btnXMLClick() {
-  if (!running_) {
+  if (!extraction_->Running()) {
     choosers_->btnXMLClick();
   }
 }
 
 void TFPrincipal::btnCaminhoExcelClick() {
-  if (!running_) {
+  if (!extraction_->Running()) {
     choosers_->btnCaminhoExcelClick();
   }
 }
 
 void TFPrincipal::btnExtrairClick() {
-  running_ = true;
-  closeRequested_ = false;
-  const app::RunOutcome outcome = extraction_->btnExtrairClick();
-  running_ = false;
-  if (outcome.stopped) {
+  if (extraction_->btnExtrairClick().stopped) {
     close();
   }
 }
 
-app::UserRequest TFPrincipal::AnswerPendingEvents() {
+void TFPrincipal::AnswerPendingEvents() {
   QCoreApplication::processEvents();
-  return std::exchange(closeRequested_, false) ? app::UserRequest::Close : app::UserRequest::None;
 }
 
 int TFPrincipal::LayoutIndex() {

@@ -63,7 +63,7 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;
   void SetProgressPosition(int position) override;
-  app::UserRequest AnswerPendingEvents() override;
+  void AnswerPendingEvents() override;
   app::NoticeReply Notify(const app::Notice& notice) override;
   void SetCaminhoXML(const std::string& text) override;
   void SetCaminhoExcel(const std::string& text) override;
@@ -96,6 +96,4 @@ class TFPrincipal : public QMainWindow, private app::MainView {
   std::unique_ptr<app::PathChoosers> choosers_;
   bool centred_ = false;
   // True while a run holds the window; the close requested meanwhile, not yet put to the run.
-  bool running_ = false;
-  bool closeRequested_ = false;
 };

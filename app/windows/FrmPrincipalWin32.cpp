@@ -194,9 +194,7 @@ LRESULT TFPrincipal::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       // During a run the request waits for the run to ask whether to stop.
-      if (running_) {
-        closeRequested_ = true;
-      } else {
+      if (!extraction_->DeferClose()) {
         DestroyWindow(hwnd_);
       }
       return 0;
@@ -459,28 +457,24 @@ void TFPrincipal::FormShow() {
 
 // The choosers stay enabled during a run, but a chooser opened then would change its paths.
 void TFPrincipal::btnXMLClick() {
-  if (!running_) {
+  if (!extraction_->Running()) {
     choosers_->btnXMLClick();
   }
 }
 
 void TFPrincipal::btnCaminhoExcelClick() {
-  if (!running_) {
+  if (!extraction_->Running()) {
     choosers_->btnCaminhoExcelClick();
   }
 }
 
 void TFPrincipal::btnExtrairClick() {
-  running_ = true;
-  closeRequested_ = false;
-  const app::RunOutcome outcome = extraction_->btnExtrairClick();
-  running_ = false;
-  if (outcome.stopped && hwnd_ != nullptr) {
+  if (extraction_->btnExtrairClick().stopped && hwnd_ != nullptr) {
     DestroyWindow(hwnd_);
   }
 }
 
-app::UserRequest TFPrincipal::AnswerPendingEvents() {
+void TFPrincipal::AnswerPendingEvents() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -493,7 +487,6 @@ app::UserRequest TFPrincipal::AnswerPendingEvents() {
       DispatchMessageW(&message);
     }
   }
-  return std::exchange(closeRequested_, false) ? app::UserRequest::Close : app::UserRequest::None;
 }
 
 int TFPrincipal::LayoutIndex() {

@@ -71,7 +71,7 @@ class TFPrincipal : private app::MainView {
   void SetProgressVisible(bool visible) override;
   void SetProgressMaximum(int maximum) override;
   void SetProgressPosition(int position) override;
-  app::UserRequest AnswerPendingEvents() override;
+  void AnswerPendingEvents() override;
   app::NoticeReply Notify(const app::Notice& notice) override;
   void SetCaminhoXML(const std::string& text) override;
   void SetCaminhoExcel(const std::string& text) override;
@@ -93,8 +93,6 @@ class TFPrincipal : private app::MainView {
   HACCEL accelerators_ = nullptr;
   bool centred_ = false;
   // True while a run holds the window; the close requested meanwhile, not yet put to the run.
-  bool running_ = false;
-  bool closeRequested_ = false;
   // The save dialog's set-up, renewed before every showing.
   app::SaveFileRequest svArquivos;
 

@@ -1,6 +1,6 @@
 """Runs the Linux and the Windows batch command over the same folder and compares what they give:
-exit status, messages (the path delimiter aside) and the reports cell for cell, every sheet and
-the totals included.
+exit status, messages (the path delimiter and the saved report's path aside) and the reports cell
+for cell, every sheet and the totals included, in each of the three layouts.
 
 usage: comparar-relatorios.py LINUX_BATCH WINDOWS_BATCH EMULATOR FOLDER WORK_DIR"""
 import os
@@ -13,7 +13,7 @@ import openpyxl
 
 def run(command, folder, report, layout):
     env = dict(os.environ, LC_ALL="pt_BR.UTF-8")
-    args = command + (["--sintetico"] if layout == "sintetico" else []) + [folder, report]
+    args = command + ([] if layout == "analitico" else ["--" + layout]) + [folder, report]
     result = subprocess.run(args, env=env, capture_output=True, stdin=subprocess.DEVNULL)
     return result.returncode, result.stderr.decode("utf-8").replace("\r\n", "\n")
 
@@ -34,7 +34,7 @@ def main(linux_batch, windows_batch, emulator, folder, work):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     failures = []
-    for layout in ("analitico", "sintetico"):
+    for layout in ("analitico", "sintetico", "completo"):
         linux_report = os.path.join(work, f"linux-{layout}.xlsx")
         windows_report = os.path.join(work, f"windows-{layout}.xlsx")
         linux = run([linux_batch], folder, linux_report, layout)
@@ -43,8 +43,11 @@ def main(linux_batch, windows_batch, emulator, folder, work):
         windows = run([emulator, windows_batch], folder, windows_report, layout)
         if linux[0] != windows[0]:
             failures.append(f"{layout}: exit status {linux[0]} on Linux, {windows[0]} on Windows")
-        # Both name a refused file by the folder, their own delimiter and its name.
-        if linux[1].replace(folder + "/", folder + "\\") != windows[1]:
+        # Both name a refused file by the folder, their own delimiter and its name, and the saved
+        # report by its full path: the Linux one, and the Windows one on wine's drive for "/".
+        linux_messages = linux[1].replace(linux_report, "RELATORIO")
+        windows_messages = windows[1].replace("Z:" + windows_report.replace("/", "\\"), "RELATORIO")
+        if linux_messages.replace(folder + "/", folder + "\\") != windows_messages:
             failures.append(f"{layout}: messages differ\n--- Linux\n{linux[1]}--- Windows\n{windows[1]}")
         linux_title, linux_cells = cells(linux_report)
         windows_title, windows_cells = cells(windows_report)

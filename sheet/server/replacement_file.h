@@ -17,7 +17,7 @@ namespace sheet {
 class ReplacementFile {
  public:
   // Creates the empty new file in the target's folder. Raises Error naming the path and the reason
-  // when the target may not be replaced (see SaveTargetRefusal) or the folder is missing or cannot
+  // when the target may not be replaced (see FindSaveTarget) or the folder is missing or cannot
   // be written.
   explicit ReplacementFile(std::string path);
   // Removes the new file unless it was committed.

@@ -33,8 +33,7 @@ class ScriptedView : public app::MainView {
   bool openSucceeds = true;
   std::function<void()> onMessage;   // called at every notice, to look at the state during a run
   std::function<void()> onProgress;  // called at every progress position, to act during a run
-  int eventsAnswered = 0;            // how often the run let the view answer its events
-  std::function<app::UserRequest()> onEvents;  // what the user asked meanwhile; None when unset
+  std::function<void()> onEvents;    // called whenever the run lets the view answer its events
 
   int LayoutIndex() override { return layout; }
   bool IncludeSubfolders() override { return subfolders; }
@@ -46,9 +45,10 @@ class ScriptedView : public app::MainView {
       onProgress();
     }
   }
-  app::UserRequest AnswerPendingEvents() override {
-    ++eventsAnswered;
-    return onEvents ? onEvents() : app::UserRequest::None;
+  void AnswerPendingEvents() override {
+    if (onEvents) {
+      onEvents();
+    }
   }
   app::NoticeReply Notify(const app::Notice& notice) override {
     const bool fileError = !notice.optOut.empty();

@@ -46,7 +46,6 @@ TEST_F(RunEventsFixture, TheViewAnswersItsEventsDuringTheRun) {
     EXPECT_FALSE(view.fieldsEnabled);
     EXPECT_TRUE(view.progressVisible);
     positions.push_back(view.position);
-    return app::UserRequest::None;
   };
   EXPECT_TRUE(run.btnExtrairClick().saved);
   ASSERT_GE(positions.size(), 2u);
@@ -55,7 +54,7 @@ TEST_F(RunEventsFixture, TheViewAnswersItsEventsDuringTheRun) {
 }
 
 TEST_F(RunEventsFixture, ACloseAnsweredYesStopsTheRunAndSavesNothing) {
-  view.onEvents = [] { return app::UserRequest::Close; };
+  view.onEvents = [this] { run.DeferClose(); };
   view.answers.push_back(app::NoticeButton::Yes);
   const app::RunOutcome outcome = run.btnExtrairClick();
   EXPECT_TRUE(outcome.stopped);
@@ -70,7 +69,9 @@ TEST_F(RunEventsFixture, ACloseAnsweredYesStopsTheRunAndSavesNothing) {
 TEST_F(RunEventsFixture, ACloseAnsweredNoLetsTheRunGoOn) {
   bool asked = false;
   view.onEvents = [&] {
-    return std::exchange(asked, true) ? app::UserRequest::None : app::UserRequest::Close;
+    if (!std::exchange(asked, true)) {
+      run.DeferClose();
+    }
   };
   view.answers.push_back(app::NoticeButton::No);
   const app::RunOutcome outcome = run.btnExtrairClick();
