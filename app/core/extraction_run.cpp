@@ -147,7 +147,7 @@ void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome&
   bool fileErrorsHidden = false;
   eventsDue_ = std::chrono::steady_clock::now();
   // Joined by its destructor on every way out of the loop: no worker outlives the run.
-  ParseWorkers workers(Linhas, view_.LayoutIndex(), ParseWorkers::WorkerCount());
+  ParseWorkers workers(Linhas, view_.LayoutIndex(), parseWorkers_);
   // A close request made while waiting is kept by the run, and put to the user at the file's turn.
   const auto answerEvents = [this] { view_.AnswerPendingEvents(); };
   for (int i = 1; i <= TotalFiles; ++i) {

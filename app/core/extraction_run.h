@@ -10,6 +10,7 @@
 #include "app/core/archive_chain.h"
 #include "app/core/file_ledger.h"
 #include "app/core/main_view.h"
+#include "app/core/parse_workers.h"
 #include "app/core/path_choosers.h"
 #include "app/core/run_files.h"
 #include "app/core/run_outcome.h"
@@ -57,6 +58,11 @@ class ExtractionRun {
   // files, and true is returned (the window stays); false when no run is on.
   bool DeferClose();
 
+  // The worker threads that parse files ahead of the run's thread, from the next run on; by
+  // default as ParseWorkers::WorkerCount gives, 0 for every file parsed on the run's thread. The
+  // report and every notice are the same whatever the count.
+  void SetParseWorkers(int count) { parseWorkers_ = count; }
+
   // The report's workbook and row counters.
   const invoice::ReportSheet& Report() const { return report_; }
 
@@ -82,6 +88,7 @@ class ExtractionRun {
   bool relativeReportPathRefused_;
   // When the view is next due to answer its events during the file loop.
   std::chrono::steady_clock::time_point eventsDue_;
+  int parseWorkers_ = ParseWorkers::WorkerCount();
   bool running_ = false;
   bool closeRequested_ = false;
   invoice::InvoiceReader reader_;

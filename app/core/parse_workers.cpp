@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "app/core/usable_cores.h"
 #include "invoice/invoice_reader.h"
 #include "xml/byte_source.h"
 #include "xml/read_only_file.h"
@@ -20,7 +21,7 @@ constexpr std::chrono::milliseconds kWaitInterval{30};
 }  // namespace
 
 int ParseWorkers::WorkerCount() {
-  return std::thread::hardware_concurrency() >= 2 ? 2 : 0;
+  return UsableCores() >= 2 ? 2 : 0;
 }
 
 ParseWorkers::ParseWorkers(const std::vector<RunFile>& files, int layoutIndex, int workerCount)

@@ -18,8 +18,8 @@ namespace app {
 // by one in the listing's order; a bounded number of files waits parsed at any time.
 class ParseWorkers {
  public:
-  // The workers a run uses: two on a machine of two or more cores (the save and the run's thread
-  // need the rest), none on one core or when the count is unknown.
+  // The workers a run uses: two when the process may run on two or more cores (the save and the
+  // run's thread need the rest), none on one.
   static int WorkerCount();
 
   // Starts workerCount workers over files for layoutIndex; files outlives the object. No workers
