@@ -1,5 +1,7 @@
 #include "bench/batch_run.h"
 
+#include <sched.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -27,11 +29,32 @@ std::string FirstLines(std::FILE* file) {
   return text;
 }
 
+// Keeps the process on the first core its affinity allows; false when the system refuses.
+bool PinToOneCore() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+    return false;
+  }
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      return sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 PhaseOutcome RunLikeBatchCommand(const std::string& folder, const std::string& reportPath,
                                  int layoutIndex, const CorpusShape& expected,
-                                 bool includeSubfolders) {
+                                 bool includeSubfolders, bool oneCore) {
+  if (oneCore && !PinToOneCore()) {
+    return {false, 0, "sched_setaffinity falhou"};
+  }
   std::unique_ptr<std::FILE, FileCloser> messages(std::tmpfile());
   if (!messages) {
     return {false, 0, "tmpfile falhou"};

@@ -30,7 +30,8 @@ const char* const kHelp =
     "uma linha por arquivo) com libxlsxwriter em modo constant_memory. O corpus tem, além das\n"
     "notas, eventos de cancelamento, cópias e outros documentos, como uma pasta real. Cada fase\n"
     "roda num processo filho próprio, que dá o seu pico de memória.\n"
-    "Mede também a mesma execução com --subpastas sobre os mesmos arquivos num único .zip.\n"
+    "Mede também a mesma execução com --subpastas sobre os mesmos arquivos num único .zip, e\n"
+    "a execução presa a um único núcleo, lado a lado com a de dois núcleos.\n"
     "\n"
     "  --tamanhos LISTA   tamanhos separados por vírgula (padrão 1000,10000,100000; aceita 10k, "
     "1m)\n"
@@ -115,6 +116,8 @@ struct SizeResult {
   bench::PhaseResult floorB;
   // The run over the same invoices in one ZIP archive.
   bench::PhaseResult zipRun;
+  // The run pinned to one core, where it parses every file on its own thread.
+  bench::PhaseResult oneCoreRun;
 };
 
 void KeepBest(bench::PhaseResult& best, const bench::PhaseResult& latest, bool first) {
@@ -168,6 +171,12 @@ bool Measure(const Options& options, const std::string& folder, const std::strin
              }),
              first);
     std::filesystem::remove(report, ignored);
+    KeepBest(result.oneCoreRun, bench::RunInChild([&] {
+               return bench::RunLikeBatchCommand(folder, report, options.layoutIndex, shape, false,
+                                                 true);
+             }),
+             first);
+    std::filesystem::remove(report, ignored);
     KeepBest(result.zipRun, bench::RunInChild([&] {
                return bench::RunLikeBatchCommand(zipFolder, report, options.layoutIndex, shape,
                                                  true);
@@ -182,7 +191,8 @@ bool Measure(const Options& options, const std::string& folder, const std::strin
              }),
              first);
     std::filesystem::remove(floorSheet, ignored);
-    for (const auto* phase : {&result.run, &result.zipRun, &result.floorA, &result.floorB}) {
+    for (const auto* phase :
+         {&result.run, &result.oneCoreRun, &result.zipRun, &result.floorA, &result.floorB}) {
       if (!phase->outcome.ok) {
         std::fprintf(stderr, "Fase falhou com %lld notas: %s\n",
                      static_cast<long long>(result.invoices), phase->outcome.message.c_str());
@@ -227,6 +237,15 @@ void PrintTable(const std::vector<SizeResult>& results) {
                 r.floorA.outcome.seconds * 1e6 / n, r.floorB.outcome.seconds * 1e6 / n,
                 Mib(r.run.startRssKib), Mib(r.floorA.peakRssKib), Mib(r.floorB.peakRssKib));
   }
+  std::printf("\n%9s %13s %15s %13s %15s %14s %14s\n", "notas", "2 núcleos s", "2 núcl./(A+B)",
+              "1 núcleo s", "1 núcleo/(A+B)", "pico 2 núcl. MB", "pico 1 núcl. MB");
+  for (const SizeResult& r : results) {
+    const double floors = r.floorA.outcome.seconds + r.floorB.outcome.seconds;
+    std::printf(
+        "%9lld %11.3f %14.2f %12.3f %15.2f %14.1f %14.1f\n", static_cast<long long>(r.invoices),
+        r.run.outcome.seconds, r.run.outcome.seconds / floors, r.oneCoreRun.outcome.seconds,
+        r.oneCoreRun.outcome.seconds / floors, Mib(r.run.peakRssKib), Mib(r.oneCoreRun.peakRssKib));
+  }
   std::printf("\n%9s %11s %11s %12s %16s\n", "notas", "execução s", "com .zip s", "zip/execução",
               "pico RSS .zip MB");
   for (const SizeResult& r : results) {
@@ -242,7 +261,9 @@ void PrintTable(const std::vector<SizeResult>& results) {
       "início da execução) /\n"
       "notas (KB = KiB); marg.: crescimento do pico entre este tamanho e o anterior, por nota a "
       "mais.\n"
-      "com .zip: a mesma execução com --subpastas, os mesmos arquivos num único .zip (deflate).\n");
+      "com .zip: a mesma execução com --subpastas, os mesmos arquivos num único .zip (deflate).\n"
+      "1 núcleo: a mesma execução presa a um núcleo (como taskset -c 0), sem leitores paralelos;\n"
+      "2 núcleos: a execução como roda nesta máquina, com dois leitores paralelos.\n");
 }
 
 }  // namespace
