@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "app/core/archive_chain.h"
 #include "app/core/usable_cores.h"
 #include "invoice/invoice_reader.h"
 #include "xml/byte_source.h"
@@ -55,12 +56,32 @@ void ParseWorkers::Stop() {
 }
 
 bool ParseWorkers::Parses(const RunFile& file) const {
-  return working_ && file.problem.empty() && file.members.empty() && !file.name.empty();
+  return working_ && file.problem.empty() && !file.name.empty();
+}
+
+invoice::ParsedFile ParseWorkers::Parse(const RunFile& file, invoice::InvoiceReader& reader,
+                                        ArchiveChain& archives) const {
+  if (file.members.empty()) {
+    return invoice::ParseFile(
+        reader, [&reader, &file] { reader.Load(xml::FileAtPath(file.path)); }, layoutIndex_);
+  }
+  const xml::ByteSource* member = nullptr;
+  try {
+    member = &archives.MemberOf(file);
+  } catch (const std::exception& error) {
+    invoice::ParsedFile refused;
+    refused.failure = error.what();
+    return refused;
+  }
+  return invoice::ParseFile(
+      reader, [&reader, member] { reader.Load(*member); }, layoutIndex_);
 }
 
 void ParseWorkers::Work() {
-  // Each worker reads through a document object of its own.
+  // Each worker reads through a document object of its own, and opens the archives it reads
+  // members of for itself: the members of one archive are shared out between the workers.
   invoice::InvoiceReader reader;
+  ArchiveChain archives;
   for (;;) {
     std::size_t index = 0;
     {
@@ -78,8 +99,7 @@ void ParseWorkers::Work() {
     const RunFile& file = files_[index];
     if (Parses(file)) {
       try {
-        done.parsed = invoice::ParseFile(
-            reader, [&reader, &file] { reader.Load(xml::FileAtPath(file.path)); }, layoutIndex_);
+        done.parsed = Parse(file, reader, archives);
       } catch (...) {
         done.escaped = std::current_exception();
       }

@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/archive_chain.h"
 #include "app/core/run_files.h"
+#include "invoice/invoice_reader.h"
 #include "invoice/parsed_file.h"
 
 namespace app {
@@ -31,8 +33,9 @@ class ParseWorkers {
   ParseWorkers& operator=(const ParseWorkers&) = delete;
 
   // The file at index, taken in ascending order from 0, each once: its ParsedFile, or nullopt
-  // for a file the workers leave to the caller (an archive's member, a file with a problem or
-  // without a name, every file when there are no workers). Calls whileWaiting at short intervals
+  // for a file the workers leave to the caller (a file with a problem or without a name, every
+  // file when there are no workers). An archive that cannot be opened is the member's failure,
+  // as the run's own reading would give it. Calls whileWaiting at short intervals
   // while the file is not ready yet. A throwable that a worker met other than std::exception is
   // rethrown here.
   std::optional<invoice::ParsedFile> Take(std::size_t index,
@@ -48,6 +51,8 @@ class ParseWorkers {
   void Work();
   void Stop();
   bool Parses(const RunFile& file) const;
+  invoice::ParsedFile Parse(const RunFile& file, invoice::InvoiceReader& reader,
+                            ArchiveChain& archives) const;
 
   const std::vector<RunFile>& files_;
   const int layoutIndex_;
