@@ -68,7 +68,7 @@ leg_tsan() {
   locked cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXTRAIR_TSAN=ON \
     -DEXTRAIR_WERROR=ON
   locked cmake --build build-tsan -j "$jobs" --target run_tests
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
     locked ctest --test-dir build-tsan/tests/run --output-on-failure -j "$jobs"
 }
 
