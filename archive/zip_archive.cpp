@@ -1,7 +1,7 @@
 #include "archive/zip_archive.h"
 
+#include <libdeflate.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <string_view>
 #include <utility>
@@ -118,10 +118,11 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(zip_source* source, zip_error* erro
   return opened;
 }
 
+void ZipArchive::DecompressorDeleter::operator()(libdeflate_decompressor* decompressor) const {
+  libdeflate_free_decompressor(decompressor);
+}
+
 ZipArchive::~ZipArchive() {
-  if (inflater_) {
-    inflateEnd(inflater_.get());
-  }
   if (archive_ != nullptr) {
     zip_discard(archive_);
   }
@@ -153,8 +154,8 @@ void ZipArchive::ReadMember(const ZipMember& member, xml::ByteBuffer& buffer) co
   if ((stat.valid & ZIP_STAT_CRC) == 0 || (stat.comp_method != ZIP_CM_STORE && !deflated)) {
     Fail(ZIP_ER_COMPNOTSUPP);
   }
-  // The member's bytes as stored, inflated here in one call by one stream kept for the whole
-  // archive, rather than by a new stream of the library's for each member, fed in pieces.
+  // The member's bytes as stored, inflated here in one call by one decompressor kept for the
+  // whole archive, rather than by a new stream of the library's for each member, fed in pieces.
   const std::uint64_t stored = stat.comp_size;
   if (stored > static_cast<std::uint64_t>(xml::kLargestDocument)) {
     throw base::Error("é grande demais para uma nota fiscal (declara mais de 64 MB).");
@@ -166,9 +167,7 @@ void ZipArchive::ReadMember(const ZipMember& member, xml::ByteBuffer& buffer) co
   } else if (stored != size) {
     throw base::Error("os dados não conferem com o tamanho declarado no arquivo ZIP.");
   }
-  const auto checksum = static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(buffer.Data()), static_cast<uInt>(buffer.Size())));
-  if (checksum != stat.crc) {
+  if (libdeflate_crc32(0, buffer.Data(), buffer.Size()) != stat.crc) {
     Fail(ZIP_ER_CRC);
   }
 }
@@ -195,28 +194,22 @@ void ZipArchive::ReadStored(const ZipMember& member, std::size_t size, xml::Byte
 
 void ZipArchive::Inflate(xml::ByteBuffer& raw, std::size_t size, xml::ByteBuffer& buffer) const {
   if (!inflater_) {
-    inflater_ = std::make_unique<z_stream>();
-    // Raw deflate, as a ZIP member holds it: no zlib header or trailer.
-    if (inflateInit2(inflater_.get(), -MAX_WBITS) != Z_OK) {
-      inflater_.reset();
+    inflater_.reset(libdeflate_alloc_decompressor());
+    if (!inflater_) {
       Fail(ZIP_ER_MEMORY);
     }
-  } else if (inflateReset(inflater_.get()) != Z_OK) {
-    Fail(ZIP_ER_ZLIB);
   }
-  z_stream& stream = *inflater_;
-  stream.next_in = reinterpret_cast<Bytef*>(raw.Data());
-  stream.avail_in = static_cast<uInt>(raw.Size());
   // One byte more than declared, so that a member holding more is told from one that ends.
   char* const data = buffer.Resize(size + 1);
-  stream.next_out = reinterpret_cast<Bytef*>(data);
-  stream.avail_out = static_cast<uInt>(size + 1);
-  const int result = inflate(&stream, Z_FINISH);
-  if (result == Z_STREAM_END && stream.total_out == size) {
+  std::size_t inflated = 0;
+  // Raw deflate, as a ZIP member holds it: no zlib header or trailer.
+  const libdeflate_result result = libdeflate_deflate_decompress(
+      inflater_.get(), raw.Data(), raw.Size(), data, size + 1, &inflated);
+  if (result == LIBDEFLATE_SUCCESS && inflated == size) {
     buffer.Resize(size);
     return;
   }
-  if (result == Z_STREAM_END || stream.avail_out == 0) {
+  if (result == LIBDEFLATE_SUCCESS || result == LIBDEFLATE_INSUFFICIENT_SPACE) {
     throw base::Error("os dados não conferem com o tamanho declarado no arquivo ZIP.");
   }
   Fail(ZIP_ER_COMPRESSED_DATA);

@@ -10,7 +10,7 @@
 struct zip;
 struct zip_error;
 struct zip_source;
-struct z_stream_s;
+struct libdeflate_decompressor;
 
 namespace archive {
 
@@ -64,10 +64,14 @@ class ZipArchive {
   // Inflates raw into buffer, which must come out size bytes long; raises as ReadMember does.
   void Inflate(xml::ByteBuffer& raw, std::size_t size, xml::ByteBuffer& buffer) const;
 
+  struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const;
+  };
+
   zip* archive_ = nullptr;
   // Kept from member to member, so that reading one allocates nothing once the largest is read.
   mutable xml::ByteBuffer stored_;
-  mutable std::unique_ptr<z_stream_s> inflater_;
+  mutable std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater_;
   // The bytes of an archive opened from memory.
   xml::ByteBuffer bytes_;
   std::vector<ZipMember> members_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/local_time.h"
 #include "bench/batch_run.h"
 #include "bench/child_phase.h"
 #include "bench/command_line.h"
@@ -42,6 +43,8 @@ const char* const kHelp =
     "  --sintetico        mede o modelo sintético (23 colunas) em vez do analítico (29)\n"
     "  --completo         mede o modelo completo (49 colunas) em vez do analítico (29)\n"
     "  --repeticoes N     repete cada fase N vezes e fica com o menor tempo (padrão 1)\n"
+    "  --par-python       mede também o mesmo trabalho feito em Python (ElementTree e openpyxl,\n"
+    "                     bench/par_python.py), no modelo analítico\n"
     "  --help             mostra esta ajuda\n";
 
 struct Options {
@@ -51,6 +54,7 @@ struct Options {
   std::uint64_t seed = 1;
   int layoutIndex = invoice::kAnalyticLayout;
   int repetitions = 1;
+  bool pythonPeer = false;
 };
 
 const char* LayoutName(int layoutIndex) {
@@ -76,6 +80,8 @@ std::optional<Options> ParseOptions(int argc, char* argv[]) {
       options.million = true;
     } else if (flag == "--sintetico") {
       options.layoutIndex = invoice::kSyntheticLayout;
+    } else if (flag == "--par-python") {
+      options.pythonPeer = true;
     } else if (flag == "--completo") {
       options.layoutIndex = invoice::kCompleteLayout;
     } else if (flag == "--tamanhos" && hasValue) {
@@ -118,6 +124,8 @@ struct SizeResult {
   bench::PhaseResult zipRun;
   // The run pinned to one core, where it parses every file on its own thread.
   bench::PhaseResult oneCoreRun;
+  // The same job in Python, when measured.
+  std::optional<bench::PhaseResult> pythonPeer;
 };
 
 void KeepBest(bench::PhaseResult& best, const bench::PhaseResult& latest, bool first) {
@@ -156,6 +164,18 @@ bool PrepareCorpus(const std::string& folder, std::int64_t size, std::uint64_t s
   return true;
 }
 
+// The Python script over folder, writing report; it fails unless the script exits with 0.
+bench::PhaseOutcome RunPythonPeer(const std::string& folder, const std::string& report) {
+  const std::string command =
+      "/usr/bin/python3 '" EXTRAIR_PYTHON_PEER "' '" + folder + "' '" + report + "'";
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(command.c_str());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {status == 0, seconds,
+          status == 0 ? "" : "python3 terminou com " + std::to_string(status)};
+}
+
 bool Measure(const Options& options, const std::string& folder, const std::string& zipFolder,
              const std::string& scratch, SizeResult& result) {
   const int columns = static_cast<int>(invoice::ReportColumns(options.layoutIndex).size());
@@ -191,6 +211,19 @@ bool Measure(const Options& options, const std::string& folder, const std::strin
              }),
              first);
     std::filesystem::remove(floorSheet, ignored);
+    if (options.pythonPeer) {
+      if (!result.pythonPeer) {
+        result.pythonPeer.emplace();
+      }
+      KeepBest(*result.pythonPeer, bench::RunInChild([&] { return RunPythonPeer(folder, report); }),
+               first);
+      std::filesystem::remove(report, ignored);
+      if (!result.pythonPeer->outcome.ok) {
+        std::fprintf(stderr, "O par em Python falhou com %lld notas.\n",
+                     static_cast<long long>(result.invoices));
+        return false;
+      }
+    }
     for (const auto* phase :
          {&result.run, &result.oneCoreRun, &result.zipRun, &result.floorA, &result.floorB}) {
       if (!phase->outcome.ok) {
@@ -253,6 +286,14 @@ void PrintTable(const std::vector<SizeResult>& results) {
                 r.run.outcome.seconds, r.zipRun.outcome.seconds,
                 r.zipRun.outcome.seconds / r.run.outcome.seconds, Mib(r.zipRun.peakRssKib));
   }
+  if (results.front().pythonPeer) {
+    std::printf("\n%9s %11s %15s %16s\n", "notas", "execução s", "par Python s", "Python/execução");
+    for (const SizeResult& r : results) {
+      std::printf("%9lld %10.3f %15.3f %16.1f\n", static_cast<long long>(r.invoices),
+                  r.run.outcome.seconds, r.pythonPeer->outcome.seconds,
+                  r.pythonPeer->outcome.seconds / r.run.outcome.seconds);
+    }
+  }
   std::printf(
       "\nexecução: a execução inteira como no extrair-xml-lote (listagem, notas, totais, "
       "gravação).\n"
@@ -263,12 +304,16 @@ void PrintTable(const std::vector<SizeResult>& results) {
       "mais.\n"
       "com .zip: a mesma execução com --subpastas, os mesmos arquivos num único .zip (deflate).\n"
       "1 núcleo: a mesma execução presa a um núcleo (como taskset -c 0), sem leitores paralelos;\n"
-      "2 núcleos: a execução como roda nesta máquina, com dois leitores paralelos.\n");
+      "2 núcleos: a execução como roda nesta máquina, com dois leitores paralelos.\n"
+      "par Python: o mesmo trabalho em Python (bench/par_python.py, ElementTree e openpyxl);\n"
+      "Python/execução: quantas vezes mais tempo ele leva.\n");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // As the batch command's main does, for the run it measures.
+  app::SettleLocalTimeZone();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kHelp, stdout);

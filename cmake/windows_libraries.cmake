@@ -1,7 +1,7 @@
 # The libraries of the Windows build, under the names the Linux build's pkg-config lookup gives
-# them, so that every target links them alike. pugixml, libxlsxwriter and libzip come cross-built
-# from Debian's source packages (scripts/windows/dependencias-windows.sh), their prefixes passed
-# as MINGW_EXTRA_ROOTS; zlib from Debian's MinGW package.
+# them, so that every target links them alike. pugixml, libxlsxwriter, libzip and libdeflate come
+# cross-built from Debian's source packages (scripts/windows/dependencias-windows.sh), their
+# prefixes passed as MINGW_EXTRA_ROOTS; zlib from Debian's MinGW package.
 find_package(pugixml CONFIG REQUIRED)
 add_library(PkgConfig::PUGIXML INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::PUGIXML INTERFACE pugixml::pugixml)
@@ -22,6 +22,7 @@ import_static_library(XLSXWRITER xlsxwriter.h xlsxwriter ZLIB::ZLIB)
 import_static_library(LIBZIP zip.h zip "ZLIB::ZLIB;advapi32")
 # Static: libzip's header must not ask for the DLL's imports.
 set_target_properties(PkgConfig::LIBZIP PROPERTIES INTERFACE_COMPILE_DEFINITIONS ZIP_STATIC)
+import_static_library(LIBDEFLATE libdeflate.h deflate "")
 
 # GoogleTest from Debian's sources. Under wine an access violation may end a process with status
 # 0, so the tests' main is one that turns any unhandled exception into a failure.

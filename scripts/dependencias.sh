@@ -8,7 +8,7 @@ packages=(
   libpugixml-dev
   libexpat1-dev
   libxlsxwriter-dev zlib1g-dev
-  libzip-dev
+  libzip-dev libdeflate-dev
   libgtest-dev
   python3 python3-openpyxl
   locales

@@ -1,5 +1,7 @@
 #include "app/core/local_time.h"
 
+#include <stdlib.h>
+
 namespace app {
 
 std::tm LocalNow() {
@@ -7,6 +9,12 @@ std::tm LocalNow() {
   std::tm local{};
   localtime_r(&now, &local);
   return local;
+}
+
+void SettleLocalTimeZone() {
+  // The C library's default when TZ is unset is this very file, read again on each conversion;
+  // named, it is read once.
+  ::setenv("TZ", ":/etc/localtime", 0);
 }
 
 }  // namespace app

@@ -9,4 +9,6 @@ std::tm LocalNow() {
   return local;
 }
 
+void SettleLocalTimeZone() {}
+
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/core/local_time.h"
 #include "app/core/system_number_settings.h"
 #include "app/qt/FrmPrincipalView.h"
 #include "app/qt/qt_dialogs.h"
@@ -9,6 +10,7 @@
 #include "sheet/server/memory_server.h"
 
 int main(int argc, char* argv[]) {
+  app::SettleLocalTimeZone();
   QApplication application(argc, argv);
   QApplication::setApplicationName("extrair-xml");
   // Without the translations the standard buttons and dialogs stay in English; the program works.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, as root on Debian 12, what cross-building, packing and testing the Windows programs
 # need: the MinGW-w64 compilers, wine, zlib for MinGW and NSIS from Debian's packages, and
-# pugixml, libxlsxwriter and libzip cross-built from Debian's own source packages of the versions
-# the Linux build links, once per machine, into a cache folder per version.
+# pugixml, libxlsxwriter, libzip and libdeflate cross-built from Debian's own source packages of
+# the versions the Linux build links, once per machine, into a cache folder per version.
 #
 #   dependencias-windows.sh             installs what is missing
 #   dependencias-windows.sh --prefixos  prints the cached prefixes as a CMake list, installs nothing
@@ -14,8 +14,8 @@ cache="${EXTRAIR_MINGW_CACHE:-/var/cache/extrair-mingw}"
 
 # The Linux build's development package of each library, by the name of its source package.
 declare -A dev_package=([pugixml]=libpugixml-dev [libxlsxwriter]=libxlsxwriter-dev
-                       [libzip]=libzip-dev)
-sources=(pugixml libxlsxwriter libzip)
+                       [libzip]=libzip-dev [libdeflate]=libdeflate-dev)
+sources=(pugixml libxlsxwriter libzip libdeflate)
 
 source_version() {
   dpkg-query -W -f='${source:Version}' "${dev_package[$1]}"
@@ -114,9 +114,21 @@ for s in "${wanted[@]}"; do
                 -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
       ;;
   esac
-  cmake -S "$src" -B "$work/build-$s" "${options[@]}" > "$work/$s.log"
-  cmake --build "$work/build-$s" -j 2 >> "$work/$s.log"
-  cmake --install "$work/build-$s" >> "$work/$s.log"
+  if [ "$s" = libdeflate ]; then
+    # No CMake in this version, and its Makefile names the Windows library its own way: its
+    # sources compiled into the one static library the programs link, beside its one header.
+    mkdir -p "$work/build-$s" "$staging/lib" "$staging/include"
+    for c in "$src"/lib/*.c "$src"/lib/*/*.c; do
+      x86_64-w64-mingw32-gcc-posix -O2 -I"$src" -c "$c" \
+        -o "$work/build-$s/$(basename "$(dirname "$c")")-$(basename "$c" .c).o"
+    done
+    x86_64-w64-mingw32-ar rcs "$staging/lib/libdeflate.a" "$work/build-$s"/*.o
+    install -m 644 "$src/libdeflate.h" "$staging/include/libdeflate.h"
+  else
+    cmake -S "$src" -B "$work/build-$s" "${options[@]}" > "$work/$s.log"
+    cmake --build "$work/build-$s" -j 2 >> "$work/$s.log"
+    cmake --install "$work/build-$s" >> "$work/$s.log"
+  fi
   touch "$staging/.pronto"
   rm -rf "$prefix"
   mv "$staging" "$prefix"
