@@ -12,12 +12,6 @@
 namespace invoice {
 namespace {
 
-FileOutcome InvalidName() {
-  FileOutcome outcome;
-  outcome.refusal = "Nome do arquivo inválido.";
-  return outcome;
-}
-
 constexpr double kColumnWidth = 28;
 constexpr double kKeyColumnWidth = 50;
 
@@ -32,22 +26,13 @@ void InvoiceProcessor::StartRun() {
 
 FileOutcome InvoiceProcessor::PProcessarXML(const std::string& path, int layoutIndex) {
   if (path.empty()) {
-    return InvalidName();
+    FileOutcome outcome;
+    outcome.refusal = "Nome do arquivo inválido.";
+    return outcome;
   }
-  return Process([this, &path] { reader_.Load(path); }, base::FileNameOf(path), layoutIndex);
-}
-
-FileOutcome InvoiceProcessor::PProcessarXML(const xml::ByteSource& source, const std::string& name,
-                                            int layoutIndex) {
-  if (name.empty()) {
-    return InvalidName();
-  }
-  return Process([this, &source] { reader_.Load(source); }, name, layoutIndex);
-}
-
-FileOutcome InvoiceProcessor::Process(const std::function<void()>& load, const std::string& name,
-                                      int layoutIndex) {
-  return Enter(ParseFile(reader_, load, layoutIndex), name, layoutIndex);
+  return Enter(ParseFile(
+                   reader_, [this, &path] { reader_.Load(path); }, layoutIndex),
+               base::FileNameOf(path), layoutIndex);
 }
 
 FileOutcome InvoiceProcessor::Enter(const ParsedFile& parsed, const std::string& name,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -52,10 +51,6 @@ class InvoiceProcessor {
   // message and swallowed, leaving no partial data row behind. Other throwables pass.
   FileOutcome PProcessarXML(const std::string& path, int layoutIndex);
 
-  // PProcessarXML over the bytes source gives (a member of an archive, say), known as name in
-  // the copy check; an empty name is refused as an empty path is.
-  FileOutcome PProcessarXML(const xml::ByteSource& source, const std::string& name,
-                            int layoutIndex);
   // What PProcessarXML does with a file once ParseFile has made parsed of it for layoutIndex: the
   // refusals, the copy check, the header and the row, in the same order and with the same
   // outcome. name is the file's name in the copy check.
@@ -65,7 +60,6 @@ class InvoiceProcessor {
   int RowOf(const std::string& key) const;
 
  private:
-  FileOutcome Process(const std::function<void()>& load, const std::string& name, int layoutIndex);
   void PrepareSheet(int layoutIndex);
   void PCabecalhoExcel(int layoutIndex);
   void WriteDataRow(const ParsedFile& parsed, int layoutIndex);

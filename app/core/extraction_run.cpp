@@ -14,7 +14,6 @@
 #include "app/core/report_target.h"
 #include "base/error.h"
 #include "base/path_names.h"
-#include "xml/read_only_file.h"
 
 namespace app {
 
@@ -99,7 +98,6 @@ void ExtractionRun::Run(RunOutcome& outcome) {
     return;
   }
   ProcessFiles(Linhas, outcome);
-  archives_.Close();
   if (outcome.stopped) {
     return;
   }
@@ -147,16 +145,15 @@ void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome&
   bool fileErrorsHidden = false;
   eventsDue_ = std::chrono::steady_clock::now();
   // Joined by its destructor on every way out of the loop: no worker outlives the run.
-  ParseWorkers workers(Linhas, view_.LayoutIndex(), parseWorkers_);
+  ParseWorkers workers(Linhas, view_.LayoutIndex(), parseWorkers_, reader_);
   // A close request made while waiting is kept by the run, and put to the user at the file's turn.
   const auto answerEvents = [this] { view_.AnswerPendingEvents(); };
   for (int i = 1; i <= TotalFiles; ++i) {
     view_.SetProgressPosition(i);
     const RunFile& entry = Linhas[static_cast<std::size_t>(i - 1)];
-    const std::optional<invoice::ParsedFile> parsed =
-        workers.Take(static_cast<std::size_t>(i - 1), answerEvents);
     const invoice::FileOutcome file =
-        parsed ? processor_.Enter(*parsed, entry.name, view_.LayoutIndex()) : ProcessFile(entry);
+        processor_.Enter(workers.Take(static_cast<std::size_t>(i - 1), answerEvents), entry.name,
+                         view_.LayoutIndex());
     std::optional<std::string> refusal = file.refusal;
     if (!refusal && file.description.kind == invoice::DocumentKind::kSummary) {
       refusal = notices::SummaryReason();
@@ -185,23 +182,6 @@ void ExtractionRun::ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome&
       outcome.stopped = true;
       return;
     }
-  }
-}
-
-invoice::FileOutcome ExtractionRun::ProcessFile(const RunFile& file) {
-  invoice::FileOutcome refused;
-  if (!file.problem.empty()) {
-    refused.refusal = file.problem;
-    return refused;
-  }
-  if (file.members.empty()) {
-    return processor_.PProcessarXML(xml::FileAtPath(file.path), file.name, view_.LayoutIndex());
-  }
-  try {
-    return processor_.PProcessarXML(archives_.MemberOf(file), file.name, view_.LayoutIndex());
-  } catch (const std::exception& error) {
-    refused.refusal = error.what();
-    return refused;
   }
 }
 
@@ -294,7 +274,6 @@ void ExtractionRun::OfferToOpen(const std::string& reportPath) {
 }
 
 void ExtractionRun::CloseRun() {
-  archives_.Close();
   report_.Discard();
   view_.PLimpaCampos();
   window_.PHabilitaCampos(true);

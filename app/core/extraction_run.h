@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/archive_chain.h"
 #include "app/core/file_ledger.h"
 #include "app/core/main_view.h"
 #include "app/core/parse_workers.h"
@@ -72,7 +71,6 @@ class ExtractionRun {
   void Run(RunOutcome& outcome);
   std::optional<std::string> ReportPathOfTheRun();
   void ProcessFiles(const std::vector<RunFile>& Linhas, RunOutcome& outcome);
-  invoice::FileOutcome ProcessFile(const RunFile& file);
   bool StopRequested(bool due);
   void LeaveOutCancelled(RunOutcome& outcome);
   void WriteTotals(RunOutcome& outcome);
@@ -96,7 +94,6 @@ class ExtractionRun {
   invoice::InvoiceProcessor processor_;
   invoice::ColumnTotals totals_;
   FileLedger ledger_;
-  ArchiveChain archives_;
 };
 
 }  // namespace app

@@ -25,8 +25,13 @@ int ParseWorkers::WorkerCount() {
   return UsableCores() >= 2 ? 2 : 0;
 }
 
-ParseWorkers::ParseWorkers(const std::vector<RunFile>& files, int layoutIndex, int workerCount)
-    : files_(files), layoutIndex_(layoutIndex), working_(workerCount > 0), slots_(kFilesAhead) {
+ParseWorkers::ParseWorkers(const std::vector<RunFile>& files, int layoutIndex, int workerCount,
+                           invoice::InvoiceReader& ownReader)
+    : files_(files),
+      layoutIndex_(layoutIndex),
+      working_(workerCount > 0),
+      ownReader_(ownReader),
+      slots_(kFilesAhead) {
   try {
     for (int i = 0; i < workerCount; ++i) {
       threads_.emplace_back([this] { Work(); });
@@ -55,12 +60,13 @@ void ParseWorkers::Stop() {
   }
 }
 
-bool ParseWorkers::Parses(const RunFile& file) const {
-  return working_ && file.problem.empty() && !file.name.empty();
-}
-
 invoice::ParsedFile ParseWorkers::Parse(const RunFile& file, invoice::InvoiceReader& reader,
                                         ArchiveChain& archives) const {
+  if (!file.problem.empty()) {
+    invoice::ParsedFile refused;
+    refused.failure = file.problem;
+    return refused;
+  }
   if (file.members.empty()) {
     return invoice::ParseFile(
         reader, [&reader, &file] { reader.Load(xml::FileAtPath(file.path)); }, layoutIndex_);
@@ -96,13 +102,10 @@ void ParseWorkers::Work() {
     }
     Slot done;
     done.ready = true;
-    const RunFile& file = files_[index];
-    if (Parses(file)) {
-      try {
-        done.parsed = Parse(file, reader, archives);
-      } catch (...) {
-        done.escaped = std::current_exception();
-      }
+    try {
+      done.parsed = Parse(files_[index], reader, archives);
+    } catch (...) {
+      done.escaped = std::current_exception();
     }
     {
       const std::lock_guard lock(mutex_);
@@ -112,10 +115,10 @@ void ParseWorkers::Work() {
   }
 }
 
-std::optional<invoice::ParsedFile> ParseWorkers::Take(std::size_t index,
-                                                      const std::function<void()>& whileWaiting) {
+invoice::ParsedFile ParseWorkers::Take(std::size_t index,
+                                       const std::function<void()>& whileWaiting) {
   if (!working_) {
-    return std::nullopt;
+    return Parse(files_[index], ownReader_, ownArchives_);
   }
   Slot taken;
   {

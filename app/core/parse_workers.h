@@ -25,38 +25,38 @@ class ParseWorkers {
   static int WorkerCount();
 
   // Starts workerCount workers over files for layoutIndex; files outlives the object. No workers
-  // start for a count of 0, and then every file is left to the caller.
-  ParseWorkers(const std::vector<RunFile>& files, int layoutIndex, int workerCount);
+  // start for a count of 0, and then Take parses each file itself, through ownReader.
+  ParseWorkers(const std::vector<RunFile>& files, int layoutIndex, int workerCount,
+               invoice::InvoiceReader& ownReader);
   // Stops the workers and joins them, on every path out of the run.
   ~ParseWorkers();
   ParseWorkers(const ParseWorkers&) = delete;
   ParseWorkers& operator=(const ParseWorkers&) = delete;
 
-  // The file at index, taken in ascending order from 0, each once: its ParsedFile, or nullopt
-  // for a file the workers leave to the caller (a file with a problem or without a name, every
-  // file when there are no workers). An archive that cannot be opened is the member's failure,
-  // as the run's own reading would give it. Calls whileWaiting at short intervals
-  // while the file is not ready yet. A throwable that a worker met other than std::exception is
-  // rethrown here.
-  std::optional<invoice::ParsedFile> Take(std::size_t index,
-                                          const std::function<void()>& whileWaiting);
+  // The file at index, taken in ascending order from 0, each once, as ParseFile makes it: a file
+  // listed with a problem, or whose archive cannot be opened, fails with that reason. Calls
+  // whileWaiting at short intervals while a worker has not finished the file yet. A throwable
+  // that a worker met other than std::exception is rethrown here.
+  invoice::ParsedFile Take(std::size_t index, const std::function<void()>& whileWaiting);
 
  private:
   struct Slot {
     bool ready = false;
-    std::optional<invoice::ParsedFile> parsed;
+    invoice::ParsedFile parsed;
     std::exception_ptr escaped;
   };
 
   void Work();
   void Stop();
-  bool Parses(const RunFile& file) const;
   invoice::ParsedFile Parse(const RunFile& file, invoice::InvoiceReader& reader,
                             ArchiveChain& archives) const;
 
   const std::vector<RunFile>& files_;
   const int layoutIndex_;
   const bool working_;
+  // The caller's reader and archives, for the files it parses when there are no workers.
+  invoice::InvoiceReader& ownReader_;
+  ArchiveChain ownArchives_;
   std::mutex mutex_;
   std::condition_variable spaceFreed_;
   std::condition_variable fileReady_;
