@@ -1,5 +1,6 @@
 #include "app/core/parse_workers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -18,6 +19,10 @@ constexpr std::size_t kFilesAhead = 64;
 
 // Often enough for the system to see the window respond while the run's thread waits.
 constexpr std::chrono::milliseconds kWaitInterval{30};
+
+// The run's thread is quicker than the workers, so it would wait, and be woken, at nearly every
+// file; waiting for this many at once spares most of those wake-ups, each a system call.
+constexpr std::size_t kFilesPerWait = 16;
 
 }  // namespace
 
@@ -107,12 +112,25 @@ void ParseWorkers::Work() {
     } catch (...) {
       done.escaped = std::current_exception();
     }
+    bool wake = false;
     {
       const std::lock_guard lock(mutex_);
       slots_[index % kFilesAhead] = std::move(done);
+      wake = awaited_ && BatchReady();
     }
-    fileReady_.notify_all();
+    if (wake) {
+      fileReady_.notify_one();
+    }
   }
+}
+
+bool ParseWorkers::BatchReady() const {
+  for (std::size_t index = awaited_->first; index <= awaited_->last; ++index) {
+    if (!slots_[index % kFilesAhead].ready) {
+      return false;
+    }
+  }
+  return true;
 }
 
 invoice::ParsedFile ParseWorkers::Take(std::size_t index,
@@ -124,11 +142,15 @@ invoice::ParsedFile ParseWorkers::Take(std::size_t index,
   {
     std::unique_lock lock(mutex_);
     Slot& slot = slots_[index % kFilesAhead];
-    while (!fileReady_.wait_for(lock, kWaitInterval, [&slot] { return slot.ready; })) {
-      // The window answers its events while a worker still reads the file.
-      lock.unlock();
-      whileWaiting();
-      lock.lock();
+    if (!slot.ready) {
+      awaited_ = Batch{index, std::min(index + kFilesPerWait, files_.size()) - 1};
+      while (!fileReady_.wait_for(lock, kWaitInterval, [this] { return BatchReady(); })) {
+        // The window answers its events while a worker still reads the file.
+        lock.unlock();
+        whileWaiting();
+        lock.lock();
+      }
+      awaited_.reset();
     }
     taken = std::move(slot);
     slot = Slot{};

@@ -46,8 +46,16 @@ class ParseWorkers {
     std::exception_ptr escaped;
   };
 
+  // The files the run's thread waits for, from the one it takes next; all parsed wakes it.
+  struct Batch {
+    std::size_t first = 0;
+    std::size_t last = 0;
+  };
+
   void Work();
   void Stop();
+  // Whether every file of the awaited batch is parsed; the mutex is held.
+  bool BatchReady() const;
   invoice::ParsedFile Parse(const RunFile& file, invoice::InvoiceReader& reader,
                             ArchiveChain& archives) const;
 
@@ -63,6 +71,7 @@ class ParseWorkers {
   std::vector<Slot> slots_;
   std::size_t next_ = 0;
   std::size_t taken_ = 0;
+  std::optional<Batch> awaited_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -10,12 +10,12 @@
 
 namespace sheet {
 
-struct LibraryScope::SavedLocale {
+struct ThreadNumberLocale::SavedLocale {
   locale_t cLocale;
   locale_t previous;
 };
 
-LibraryScope::SavedLocale* LibraryScope::UseCLocale(int& errorNumber) {
+ThreadNumberLocale::SavedLocale* ThreadNumberLocale::UseCLocale(int& errorNumber) {
   auto saved = std::make_unique<SavedLocale>();
   saved->cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   if (saved->cLocale == static_cast<locale_t>(nullptr)) {
@@ -26,7 +26,7 @@ LibraryScope::SavedLocale* LibraryScope::UseCLocale(int& errorNumber) {
   return saved.release();
 }
 
-void LibraryScope::LocaleRestorer::operator()(SavedLocale* saved) const {
+void ThreadNumberLocale::LocaleRestorer::operator()(SavedLocale* saved) const {
   ::uselocale(saved->previous);
   ::freelocale(saved->cLocale);
   delete saved;

@@ -12,12 +12,12 @@ namespace sheet {
 
 // The C library's locale is process-wide on Windows unless a thread asks for its own: this
 // thread gets its own, set to "C" for the save, and goes back to sharing afterwards.
-struct LibraryScope::SavedLocale {
+struct ThreadNumberLocale::SavedLocale {
   int previousMode;
   std::string previous;
 };
 
-LibraryScope::SavedLocale* LibraryScope::UseCLocale(int& errorNumber) {
+ThreadNumberLocale::SavedLocale* ThreadNumberLocale::UseCLocale(int& errorNumber) {
   auto saved = std::make_unique<SavedLocale>();
   saved->previousMode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
   const char* current = std::setlocale(LC_NUMERIC, nullptr);
@@ -30,7 +30,7 @@ LibraryScope::SavedLocale* LibraryScope::UseCLocale(int& errorNumber) {
   return saved.release();
 }
 
-void LibraryScope::LocaleRestorer::operator()(SavedLocale* saved) const {
+void ThreadNumberLocale::LocaleRestorer::operator()(SavedLocale* saved) const {
   std::setlocale(LC_NUMERIC, saved->previous.c_str());
   _configthreadlocale(saved->previousMode);
   delete saved;

@@ -3,8 +3,12 @@
 #include <xlsxwriter.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "base/path_names.h"
@@ -170,15 +174,69 @@ class CellFormats {
     if (number == NumberFormat::General && !bold && !centred) {
       return nullptr;
     }
-    lxw_format*& format =
-        made_[static_cast<std::size_t>(number) * 4 + (bold ? 2 : 0) + (centred ? 1 : 0)];
+    lxw_format*& format = made_[Slot(number, bold, centred)];
     if (format == nullptr) {
       format = Make(number, bold, centred);
     }
     return format;
   }
 
+  // The format For made, without making one: nullptr when none was made. Safe on several
+  // threads at once.
+  lxw_format* Made(NumberFormat number, bool bold, bool centred) const {
+    return made_[Slot(number, bold, centred)];
+  }
+
+  // Makes the format of every cell of sheets, and gives each its number in the file in the order
+  // the library gives them as it writes the sheets one after the other: it numbers a format when
+  // a row using it goes out, which is when the next row comes in, and a sheet's last row goes
+  // out when the workbook is closed. After this the sheets' cells may be written on several
+  // threads at once: the library's shared table of formats is not touched again until the close,
+  // and the file is the one writing them in turn makes.
+  //
+  // Numbering a format is the one call here that the library's header declares and its
+  // documentation leaves to itself; it is checked with the version that the dimension's
+  // exception above names.
+  void Settle(const std::vector<WorksheetContents>& sheets) {
+    std::vector<lxw_format*> pendingRow;
+    for (const WorksheetContents& sheet : sheets) {
+      pendingRow.clear();
+      const CellStore& cells = sheet.cells;
+      for (int row = 1; row <= cells.RowCount(); ++row) {
+        const bool bold = sheet.settings.boldRows.contains(row);
+        bool written = false;
+        for (int column = 1; column <= cells.RowWidth(row); ++column) {
+          const CellValue value = cells.Get(row, column);
+          if (value.kind == CellKind::Empty) {
+            continue;
+          }
+          if (!written) {
+            Number(pendingRow);
+            written = true;
+          }
+          const NumberFormat number =
+              value.kind == CellKind::Number ? value.format : NumberFormat::General;
+          if (lxw_format* format = For(number, bold, sheet.centred)) {
+            pendingRow.push_back(format);
+          }
+        }
+      }
+    }
+  }
+
  private:
+  static std::size_t Slot(NumberFormat number, bool bold, bool centred) {
+    return static_cast<std::size_t>(number) * 4 + (bold ? 2 : 0) + (centred ? 1 : 0);
+  }
+
+  // Numbers the formats of a row gone out, and forgets them.
+  static void Number(std::vector<lxw_format*>& row) {
+    for (lxw_format* format : row) {
+      lxw_format_get_xf_index(format);
+    }
+    row.clear();
+  }
+
   lxw_format* Make(NumberFormat number, bool bold, bool centred) const {
     errno = 0;
     lxw_format* format = workbook_add_format(workbook_);
@@ -217,18 +275,63 @@ class SheetWriter {
   SheetWriter(const WorksheetContents& sheet, const std::string& path)
       : sheet_(sheet), path_(path) {}
 
-  // Adds the worksheet after those already in workbook and writes it out.
-  void Write(lxw_workbook* workbook, CellFormats& formats) {
+  // Adds the worksheet after those already in workbook, with its columns, view and printing: all
+  // but its cells.
+  void Prepare(lxw_workbook* workbook, CellFormats& formats) {
     const std::string name(sheet_.name);
     errno = 0;
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
-    if (worksheet == nullptr) {
+    worksheet_ = workbook_add_worksheet(workbook, name.c_str());
+    if (worksheet_ == nullptr) {
       throw SaveFailure(path_, LibraryReason(LXW_ERROR_CREATING_TMPFILE, errno));
     }
-    SetColumns(worksheet, formats.For(NumberFormat::General, false, sheet_.centred));
+    SetColumns(worksheet_, formats.For(NumberFormat::General, false, sheet_.centred));
     // Before the cells: in constant-memory mode the autofilter refuses rows already written.
-    SetViewAndPrinting(worksheet);
-    WriteCells(worksheet, formats);
+    SetViewAndPrinting(worksheet_);
+  }
+
+  // Writes the prepared worksheet's cells in the formats that formats has settled; gives up at
+  // the next row once stop is set. Rows go out in ascending order, as the constant-memory mode
+  // requires.
+  void WriteCells(const CellFormats& formats, const std::atomic<bool>& stop) const {
+    lxw_worksheet* const worksheet = worksheet_;
+    const CellStore& cells = sheet_.cells;
+    QuotedTextRanges quoted;
+    std::string text;
+    std::string scratch;
+    for (int row = 1; row <= cells.RowCount(); ++row) {
+      if (stop.load(std::memory_order_relaxed)) {
+        return;
+      }
+      const auto sheetRow = static_cast<lxw_row_t>(row - 1);
+      const int width = cells.RowWidth(row);
+      const bool bold = sheet_.settings.boldRows.contains(row);
+      lxw_format* format = formats.Made(NumberFormat::General, bold, sheet_.centred);
+      for (int column = 1; column <= width; ++column) {
+        const CellValue value = cells.Get(row, column);
+        const auto sheetColumn = static_cast<lxw_col_t>(column - 1);
+        switch (value.kind) {
+          case CellKind::Empty:
+            break;
+          case CellKind::Number:
+            Check(worksheet_write_number(worksheet, sheetRow, sheetColumn, value.number,
+                                         formats.Made(value.format, bold, sheet_.centred)));
+            break;
+          case CellKind::QuotedText:
+            quoted.Add(row, column);
+            [[fallthrough]];
+          case CellKind::Text:
+            // The library writes the bytes it gets: a malformed or forbidden character would
+            // make a file that no reader opens, and a NUL would cut the text short.
+            text.assign(WorkbookText(value.text, scratch));
+            Check(worksheet_write_string(worksheet, sheetRow, sheetColumn, text.c_str(), format));
+            break;
+        }
+      }
+    }
+    const std::string ranges = quoted.Finish();
+    if (!ranges.empty()) {
+      Check(worksheet_ignore_errors(worksheet, LXW_IGNORE_NUMBER_STORED_AS_TEXT, ranges.c_str()));
+    }
   }
 
  private:
@@ -287,47 +390,9 @@ class SheetWriter {
     cellsOnly.RestoreTo(worksheet);
   }
 
-  // Rows go out in ascending order, as the constant-memory mode requires.
-  void WriteCells(lxw_worksheet* worksheet, CellFormats& formats) const {
-    const CellStore& cells = sheet_.cells;
-    QuotedTextRanges quoted;
-    std::string text;
-    std::string scratch;
-    for (int row = 1; row <= cells.RowCount(); ++row) {
-      const auto sheetRow = static_cast<lxw_row_t>(row - 1);
-      const int width = cells.RowWidth(row);
-      const bool bold = sheet_.settings.boldRows.contains(row);
-      lxw_format* format = formats.For(NumberFormat::General, bold, sheet_.centred);
-      for (int column = 1; column <= width; ++column) {
-        const CellValue value = cells.Get(row, column);
-        const auto sheetColumn = static_cast<lxw_col_t>(column - 1);
-        switch (value.kind) {
-          case CellKind::Empty:
-            break;
-          case CellKind::Number:
-            Check(worksheet_write_number(worksheet, sheetRow, sheetColumn, value.number,
-                                         formats.For(value.format, bold, sheet_.centred)));
-            break;
-          case CellKind::QuotedText:
-            quoted.Add(row, column);
-            [[fallthrough]];
-          case CellKind::Text:
-            // The library writes the bytes it gets: a malformed or forbidden character would
-            // make a file that no reader opens, and a NUL would cut the text short.
-            text.assign(WorkbookText(value.text, scratch));
-            Check(worksheet_write_string(worksheet, sheetRow, sheetColumn, text.c_str(), format));
-            break;
-        }
-      }
-    }
-    const std::string ranges = quoted.Finish();
-    if (!ranges.empty()) {
-      Check(worksheet_ignore_errors(worksheet, LXW_IGNORE_NUMBER_STORED_AS_TEXT, ranges.c_str()));
-    }
-  }
-
   const WorksheetContents& sheet_;
   const std::string& path_;
+  lxw_worksheet* worksheet_ = nullptr;
 };
 
 class WorkbookWriter {
@@ -347,9 +412,13 @@ class WorkbookWriter {
       throw SaveFailure(path_, LibraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED, errno));
     }
     CellFormats formats(workbook.get(), path_);
+    std::vector<SheetWriter> writers;
+    writers.reserve(sheets_.size());
     for (const WorksheetContents& sheet : sheets_) {
-      SheetWriter(sheet, path_).Write(workbook.get(), formats);
+      writers.emplace_back(sheet, path_).Prepare(workbook.get(), formats);
     }
+    formats.Settle(sheets_);
+    WriteCells(writers, formats);
     SetProperties(workbook.get());
     errno = 0;
     const lxw_error closed = workbook_close(workbook.release());
@@ -357,6 +426,55 @@ class WorkbookWriter {
   }
 
  private:
+  // The first sheet's cells on this thread and the others' on a second one, when the system
+  // gives one: each sheet's cells go to a file of its own, and most of a save is spent making
+  // their text. The report's sheets are its rows and the files sheet, so the second thread
+  // takes the files sheet off the first one's time.
+  void WriteCells(const std::vector<SheetWriter>& writers, const CellFormats& formats) const {
+    std::atomic<bool> stop{false};
+    if (writers.size() < 2) {
+      for (const SheetWriter& writer : writers) {
+        writer.WriteCells(formats, stop);
+      }
+      return;
+    }
+    std::exception_ptr othersFailure;
+    std::thread others;
+    try {
+      others = std::thread([&] {
+        try {
+          const ThreadNumberLocale locale(path_);
+          for (std::size_t i = 1; i < writers.size(); ++i) {
+            writers[i].WriteCells(formats, stop);
+          }
+        } catch (...) {
+          othersFailure = std::current_exception();
+          stop = true;
+        }
+      });
+    } catch (const std::system_error&) {
+      // No second thread: the sheets go out one after the other, as they would on one core.
+      for (const SheetWriter& writer : writers) {
+        writer.WriteCells(formats, stop);
+      }
+      return;
+    }
+    std::exception_ptr firstFailure;
+    try {
+      writers.front().WriteCells(formats, stop);
+    } catch (...) {
+      firstFailure = std::current_exception();
+      stop = true;
+    }
+    others.join();
+    if (firstFailure) {
+      std::rethrow_exception(firstFailure);
+    }
+    if (othersFailure) {
+      std::rethrow_exception(othersFailure);
+    }
+  }
+
   void SetProperties(lxw_workbook* workbook) const {
     // A file name is any bytes to the system, but the title must be text the file can hold.
     std::string scratch;

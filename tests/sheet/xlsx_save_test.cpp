@@ -14,6 +14,7 @@
 #include "base/error.h"
 #include "invoice_fixture.h"
 #include "sheet/server/memory_server.h"
+#include "xlsx_cells.h"
 
 namespace sheet {
 namespace {
@@ -163,6 +164,21 @@ TEST(XlsxSave, NumbersAreWrittenInTheFilesNotationUnderACommaLocale) {
   ASSERT_STREQ(formatted, "1,50") << "the comma locale is not in effect";
   TempFolder folder;
   SaveAndCheckReport(folder);
+
+  // Sheets after the first are written on a thread of their own, in the same notation; a sheet's
+  // last row goes out at the close, on the first thread, so it is not the row that tells.
+  auto app = MemoryServerFactory(NumberSettings{','})();
+  auto workbook = app->WorkbooksAdd();
+  workbook->Worksheets(1)->SetCellNumber(1, 1, 1.5, NumberFormat::TwoDecimals);
+  auto files = workbook->WorksheetsAdd("Arquivos");
+  files->SetCellNumber(2, 1, 1234.56, NumberFormat::TwoDecimals);
+  files->SetCell(3, 1, "fim");
+  const std::string path = folder / "duas.xlsx";
+  workbook->SaveAs(path);
+  const std::vector<testsupport::ReadSheet> sheets = testsupport::ReadXlsxSheets(path);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[0].Text(1, 1), "1.5");
+  EXPECT_EQ(sheets[1].Text(2, 1), "1234.56");
 }
 
 TEST(XlsxSave, ReplacesAnExistingFileAndLeavesNothingElse) {
