@@ -63,13 +63,16 @@ leg_asan() {
     locked ctest --test-dir build-asan --output-on-failure -j "$jobs"
 }
 
-# The run's files are parsed on worker threads: its tests under ThreadSanitizer.
+# The run's files are parsed on worker threads, and a save writes its sheets on two: the run's
+# tests and the spreadsheet's under ThreadSanitizer.
 leg_tsan() {
   locked cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXTRAIR_TSAN=ON \
     -DEXTRAIR_WERROR=ON
-  locked cmake --build build-tsan -j "$jobs" --target run_tests
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
-    locked ctest --test-dir build-tsan/tests/run --output-on-failure -j "$jobs"
+  locked cmake --build build-tsan -j "$jobs" --target run_tests sheet_tests
+  for suite in run sheet; do
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
+      locked ctest --test-dir "build-tsan/tests/$suite" --output-on-failure -j "$jobs"
+  done
 }
 
 # The batch command, the native window and every suite that needs neither Qt nor the Linux-only
