@@ -45,7 +45,9 @@ struct RunFixture : ::testing::Test {
 
 TEST(FolderListing, FindsEveryXmlEntryInOrdinalCaseInsensitiveOrder) {
   TempFolder folder;
-  for (const char* name : {"b.xml", "A.XML", ".oculto.xml", "c.Xml", "nota.txt", "d.xmlx", "xml"}) {
+  // "_" comes after the letters in upper case and before them in lower case.
+  for (const char* name : {"b.xml", "A.XML", ".oculto.xml", "c.Xml", "nota.txt", "d.xmlx", "xml",
+                           "a_b.xml", "aZb.xml"}) {
     WriteFile(folder / name, "x");
   }
   std::filesystem::create_directory(folder / "pasta.xml");
@@ -56,8 +58,8 @@ TEST(FolderListing, FindsEveryXmlEntryInOrdinalCaseInsensitiveOrder) {
   }
 
   const std::vector<std::string> expected = {
-      folder / ".oculto.xml", folder / "A.XML", folder / "atalho.xml",
-      folder / "b.xml",       folder / "c.Xml", folder / "pasta.xml",
+      folder / ".oculto.xml", folder / "A.XML", folder / "atalho.xml", folder / "aZb.xml",
+      folder / "a_b.xml",     folder / "b.xml", folder / "c.Xml",      folder / "pasta.xml",
   };
   EXPECT_EQ(app::ListInvoiceFiles(folder.Path()), expected);
   EXPECT_EQ(app::ListInvoiceFiles(folder.Path() + "/"), expected);
