@@ -15,14 +15,14 @@ namespace {
 
 // Enough files ahead to keep both workers busy past an odd slow file, few enough that the
 // parsed rows waiting cost little memory.
-constexpr std::size_t kFilesAhead = 64;
+constexpr std::size_t kFilesAhead = 256;
 
 // Often enough for the system to see the window respond while the run's thread waits.
 constexpr std::chrono::milliseconds kWaitInterval{30};
 
 // The run's thread is quicker than the workers, so it would wait, and be woken, at nearly every
 // file; waiting for this many at once spares most of those wake-ups, each a system call.
-constexpr std::size_t kFilesPerWait = 16;
+constexpr std::size_t kFilesPerWait = 64;
 
 }  // namespace
 
