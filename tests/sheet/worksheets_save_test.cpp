@@ -2,12 +2,17 @@
 // need, read back by an independent reader (openpyxl, through the host's Python).
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "archive/zip_archive.h"
 #include "invoice_fixture.h"
 #include "sheet/server/memory_server.h"
 #include "xlsx_cells.h"
+#include "xml/byte_buffer.h"
 
 namespace sheet {
 namespace {
@@ -154,6 +159,60 @@ TEST(WorksheetsSave, EveryWorksheetGoesOutInOrderWithItsOwnSettings) {
   EXPECT_FALSE(CellOf(items, 3, 2).bold);
   EXPECT_EQ(CellOf(items, 3, 2).text, "1900-03-01T00:00:01");
   EXPECT_EQ(CellOf(items, 3, 3).format, "General");
+}
+
+// The part at name inside the saved file at path, as it is stored; empty when there is none.
+std::string PartOf(const std::string& path, const std::string& name) {
+  const std::unique_ptr<archive::ZipArchive> saved = archive::ZipArchive::OpenFile(path);
+  for (const archive::ZipMember& member : saved->Members()) {
+    if (member.name == name) {
+      xml::ByteBuffer bytes;
+      saved->ReadMember(member, bytes);
+      return std::string(bytes.View());
+    }
+  }
+  return {};
+}
+
+// The style number of every cell in a worksheet's XML, by reference; 0 for a cell without one.
+std::map<std::string, int> StylesOf(const std::string& sheetXml) {
+  std::map<std::string, int> styles;
+  const std::regex cell(R"re(<c r="([A-Z]+[0-9]+)"(?: s="([0-9]+)")?)re");
+  for (std::sregex_iterator found(sheetXml.begin(), sheetXml.end(), cell), end; found != end;
+       ++found) {
+    styles[(*found)[1]] = (*found)[2].matched ? std::stoi((*found)[2]) : 0;
+  }
+  return styles;
+}
+
+// The library numbers a format when a row that uses it goes out, which is when the next row comes
+// in, and a sheet's last row at the close, sheet after sheet. The save writes its sheets on two
+// threads after numbering every format in that very order, so the file is the one that writing
+// the sheets in turn makes: 0 is the library's default, then the first sheet's rows but the last,
+// the second's, the first's last row, the second's last row.
+TEST(WorksheetsSave, FormatsAreNumberedInTheOrderTheirRowsGoOut) {
+  testsupport::TempFolder folder;
+  auto app = MemoryServerFactory(NumberSettings{','})();
+  auto workbook = app->WorkbooksAdd();
+  auto report = workbook->Worksheets(1);
+  report->SetCellsHorizontalAlignment(kCentred);
+  report->SetCell(1, 1, "Nota");
+  report->SetCellNumber(2, 1, 1.5, NumberFormat::TwoDecimals);
+  report->SetCellDateTime(3, 1, {2024, 3, 5, 9, 7, 0});
+  report->SetCellNumber(4, 1, 2.5, NumberFormat::ThousandsTwoDecimals);
+  auto files = workbook->WorksheetsAdd("Arquivos");
+  files->SetCell(1, 1, "Arquivo");
+  files->SetRowBold(1, true);
+  files->SetCellNumber(2, 1, 3.5, NumberFormat::TwoDecimals);
+  files->SetCell(3, 1, "nota.xml");
+  files->SetCellDateTime(3, 2, {2024, 3, 5, 9, 7, 0});
+  const std::string path = folder / "relatorio.xlsx";
+  workbook->SaveAs(path);
+
+  EXPECT_EQ(StylesOf(PartOf(path, "xl/worksheets/sheet1.xml")),
+            (std::map<std::string, int>{{"A1", 1}, {"A2", 2}, {"A3", 3}, {"A4", 6}}));
+  EXPECT_EQ(StylesOf(PartOf(path, "xl/worksheets/sheet2.xml")),
+            (std::map<std::string, int>{{"A1", 4}, {"A2", 5}, {"A3", 0}, {"B3", 7}}));
 }
 
 }  // namespace
