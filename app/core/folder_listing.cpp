@@ -35,38 +35,14 @@ std::string WithTrailingDelimiter(const std::string& folder) {
   return folder + kPathDelimiter;
 }
 
-std::vector<std::string> InvoiceFileNames(const std::string& folder) {
-  // Each name with its upper-case form, made once: comparing those as bytes is what
-  // ListingOrderLess does letter by letter, so the sort gives the very same order, at a fraction
-  // of the cost on names that share their first thirty digits.
-  struct KeyedName {
-    std::string key;
-    std::string name;
-  };
-  std::vector<KeyedName> keyed;
-  for (std::string& name : FolderEntryNames(folder)) {
-    if (HasExtension(name, ".xml")) {
-      std::string key = name;
-      for (char& c : key) {
-        c = base::AsciiUpper(c);
-      }
-      keyed.push_back({std::move(key), std::move(name)});
-    }
-  }
-  std::sort(keyed.begin(), keyed.end(),
-            [](const KeyedName& a, const KeyedName& b) { return a.key < b.key; });
-  std::vector<std::string> names;
-  names.reserve(keyed.size());
-  for (KeyedName& entry : keyed) {
-    names.push_back(std::move(entry.name));
-  }
-  return names;
-}
-
 std::vector<std::string> ListInvoiceFiles(const std::string& folder) {
+  std::vector<std::string> names = FolderEntryNames(folder);
+  std::erase_if(names, [](const std::string& name) { return !HasExtension(name, ".xml"); });
+  std::sort(names.begin(), names.end(), ListingOrderLess);
   const std::string prefix = WithTrailingDelimiter(folder);
   std::vector<std::string> paths;
-  for (const std::string& name : InvoiceFileNames(folder)) {
+  paths.reserve(names.size());
+  for (const std::string& name : names) {
     paths.push_back(prefix + name);
   }
   return paths;

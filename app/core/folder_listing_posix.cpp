@@ -1,7 +1,7 @@
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <string_view>
+#include <filesystem>
+#include <system_error>
 
 #include "app/core/folder_listing.h"
 
@@ -11,17 +11,12 @@ const char kPathDelimiter = '/';
 
 std::vector<std::string> FolderEntryNames(const std::string& folder) {
   std::vector<std::string> names;
-  DIR* const entries = folder.empty() ? nullptr : ::opendir(folder.c_str());
-  if (entries == nullptr) {
-    return names;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(std::filesystem::path(folder), error);
+  for (const std::filesystem::directory_iterator end; !error && entries != end;
+       entries.increment(error)) {
+    names.push_back(entries->path().filename().string());
   }
-  while (const dirent* entry = ::readdir(entries)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") {
-      names.emplace_back(name);
-    }
-  }
-  ::closedir(entries);
   return names;
 }
 

@@ -21,8 +21,11 @@ constexpr std::size_t kFilesAhead = 256;
 constexpr std::chrono::milliseconds kWaitInterval{30};
 
 // The run's thread is quicker than the workers, so it would wait, and be woken, at nearly every
-// file; waiting for this many at once spares most of those wake-ups, each a system call.
+// file; waiting for this many at once spares most of those wake-ups, each a system call. A wait
+// that outlasts one interval ends as soon as the file at hand is parsed, so that slow files (a
+// network folder) keep the progress and a stop request as prompt as one file at a time would.
 constexpr std::size_t kFilesPerWait = 64;
+static_assert(kFilesPerWait <= kFilesAhead, "the workers stop at the window's end");
 
 }  // namespace
 
@@ -145,6 +148,7 @@ invoice::ParsedFile ParseWorkers::Take(std::size_t index,
     if (!slot.ready) {
       awaited_ = Batch{index, std::min(index + kFilesPerWait, files_.size()) - 1};
       while (!fileReady_.wait_for(lock, kWaitInterval, [this] { return BatchReady(); })) {
+        awaited_ = Batch{index, index};
         // The window answers its events while a worker still reads the file.
         lock.unlock();
         whileWaiting();

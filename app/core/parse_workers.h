@@ -35,8 +35,9 @@ class ParseWorkers {
 
   // The file at index, taken in ascending order from 0, each once, as ParseFile makes it: a file
   // listed with a problem, or whose archive cannot be opened, fails with that reason. Calls
-  // whileWaiting at short intervals while a worker has not finished the file yet. A throwable
-  // that a worker met other than std::exception is rethrown here.
+  // whileWaiting at short intervals while the workers have not finished it (and, when they are
+  // quick, a few files after it, so as to be woken less often). A throwable that a worker met
+  // other than std::exception is rethrown here.
   invoice::ParsedFile Take(std::size_t index, const std::function<void()>& whileWaiting);
 
  private:

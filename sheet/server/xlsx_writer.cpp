@@ -73,7 +73,7 @@ void CheckLibraryCall(lxw_error error, const std::string& path) {
 // The dimension a sheet records (its <dimension> element) is how a streaming reader sizes it, and
 // it must cover the cells alone. The library widens it to every column given a style, which a
 // centred sheet gives all 16,384, and it has no call that sets the dimension; its documentation
-// leaves the worksheet's fields to itself. So the one exception to its public calls is here: the
+// leaves the worksheet's fields to itself. So the first exception to its public calls is here: the
 // dimension is read before the columns are styled and written back after, which holds because the
 // library writes the element from these fields when the workbook is closed. A version other than
 // the ones checked stops the build until tests/sheet/xlsx_dimension_test.cpp passes against it
@@ -187,37 +187,48 @@ class CellFormats {
     return made_[Slot(number, bold, centred)];
   }
 
+  // The format every column of sheet has: a centred sheet's centres the cells typed into the file
+  // later; nullptr for the columns of any other sheet.
+  lxw_format* ColumnFormat(const WorksheetContents& sheet) {
+    return For(NumberFormat::General, false, sheet.centred);
+  }
+
   // Makes the format of every cell of sheets, and gives each its number in the file in the order
   // the library gives them as it writes the sheets one after the other: it numbers a format when
   // a row using it goes out, which is when the next row comes in, and a sheet's last row goes
-  // out when the workbook is closed. After this the sheets' cells may be written on several
-  // threads at once: the library's shared table of formats is not touched again until the close,
-  // and the file is the one writing them in turn makes.
+  // out when the workbook is closed; a cell without a format of its own takes its column's, and
+  // an empty text without one is no cell at all. After this the sheets' cells may be written on
+  // several threads at once: the library's shared table of formats is not touched again until the
+  // close, and the file is the one writing them in turn makes.
   //
-  // Numbering a format is the one call here that the library's header declares and its
-  // documentation leaves to itself; it is checked with the version that the dimension's
-  // exception above names.
+  // Numbering a format is the second call here that the library's documentation leaves to itself
+  // (its header declares it); it is checked with the version that the dimension's exception above
+  // names, and by tests/sheet/worksheets_save_test.cpp.
   void Settle(const std::vector<WorksheetContents>& sheets) {
     std::vector<lxw_format*> pendingRow;
     for (const WorksheetContents& sheet : sheets) {
       pendingRow.clear();
+      lxw_format* const columnFormat = ColumnFormat(sheet);
       const CellStore& cells = sheet.cells;
       for (int row = 1; row <= cells.RowCount(); ++row) {
         const bool bold = sheet.settings.boldRows.contains(row);
         bool written = false;
         for (int column = 1; column <= cells.RowWidth(row); ++column) {
           const CellValue value = cells.Get(row, column);
-          if (value.kind == CellKind::Empty) {
+          const NumberFormat number =
+              value.kind == CellKind::Number ? value.format : NumberFormat::General;
+          lxw_format* const format =
+              value.kind == CellKind::Empty ? nullptr : For(number, bold, sheet.centred);
+          if (value.kind == CellKind::Empty ||
+              (value.kind != CellKind::Number && value.text.empty() && format == nullptr)) {
             continue;
           }
           if (!written) {
             Number(pendingRow);
             written = true;
           }
-          const NumberFormat number =
-              value.kind == CellKind::Number ? value.format : NumberFormat::General;
-          if (lxw_format* format = For(number, bold, sheet.centred)) {
-            pendingRow.push_back(format);
+          if (lxw_format* const used = format != nullptr ? format : columnFormat) {
+            pendingRow.push_back(used);
           }
         }
       }
@@ -284,7 +295,7 @@ class SheetWriter {
     if (worksheet_ == nullptr) {
       throw SaveFailure(path_, LibraryReason(LXW_ERROR_CREATING_TMPFILE, errno));
     }
-    SetColumns(worksheet_, formats.For(NumberFormat::General, false, sheet_.centred));
+    SetColumns(worksheet_, formats.ColumnFormat(sheet_));
     // Before the cells: in constant-memory mode the autofilter refuses rows already written.
     SetViewAndPrinting(worksheet_);
   }

@@ -45,9 +45,10 @@ struct RunFixture : ::testing::Test {
 
 TEST(FolderListing, FindsEveryXmlEntryInOrdinalCaseInsensitiveOrder) {
   TempFolder folder;
-  // "_" comes after the letters in upper case and before them in lower case.
+  // "_" comes after the letters in upper case and before them in lower case; a byte of a
+  // multibyte character after every ASCII one.
   for (const char* name : {"b.xml", "A.XML", ".oculto.xml", "c.Xml", "nota.txt", "d.xmlx", "xml",
-                           "a_b.xml", "aZb.xml"}) {
+                           "a_b.xml", "aZb.xml", "ção.xml"}) {
     WriteFile(folder / name, "x");
   }
   std::filesystem::create_directory(folder / "pasta.xml");
@@ -58,8 +59,9 @@ TEST(FolderListing, FindsEveryXmlEntryInOrdinalCaseInsensitiveOrder) {
   }
 
   const std::vector<std::string> expected = {
-      folder / ".oculto.xml", folder / "A.XML", folder / "atalho.xml", folder / "aZb.xml",
-      folder / "a_b.xml",     folder / "b.xml", folder / "c.Xml",      folder / "pasta.xml",
+      folder / ".oculto.xml", folder / "A.XML",     folder / "atalho.xml",
+      folder / "aZb.xml",     folder / "a_b.xml",   folder / "b.xml",
+      folder / "c.Xml",       folder / "pasta.xml", folder / "ção.xml",
   };
   EXPECT_EQ(app::ListInvoiceFiles(folder.Path()), expected);
   EXPECT_EQ(app::ListInvoiceFiles(folder.Path() + "/"), expected);

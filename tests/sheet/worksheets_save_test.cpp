@@ -206,6 +206,8 @@ TEST(WorksheetsSave, FormatsAreNumberedInTheOrderTheirRowsGoOut) {
   files->SetCellNumber(2, 1, 3.5, NumberFormat::TwoDecimals);
   files->SetCell(3, 1, "nota.xml");
   files->SetCellDateTime(3, 2, {2024, 3, 5, 9, 7, 0});
+  // An empty text without a format is no cell to the library: row 3 stays the last to go out.
+  files->SetCell(4, 1, "'");
   const std::string path = folder / "relatorio.xlsx";
   workbook->SaveAs(path);
 
