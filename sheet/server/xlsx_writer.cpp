@@ -215,12 +215,13 @@ class CellFormats {
         bool written = false;
         for (int column = 1; column <= cells.RowWidth(row); ++column) {
           const CellValue value = cells.Get(row, column);
-          const NumberFormat number =
-              value.kind == CellKind::Number ? value.format : NumberFormat::General;
+          if (value.kind == CellKind::Empty) {
+            continue;
+          }
+          const bool number = value.kind == CellKind::Number;
           lxw_format* const format =
-              value.kind == CellKind::Empty ? nullptr : For(number, bold, sheet.centred);
-          if (value.kind == CellKind::Empty ||
-              (value.kind != CellKind::Number && value.text.empty() && format == nullptr)) {
+              For(number ? value.format : NumberFormat::General, bold, sheet.centred);
+          if (!number && value.text.empty() && format == nullptr) {
             continue;
           }
           if (!written) {
@@ -304,7 +305,6 @@ class SheetWriter {
   // the next row once stop is set. Rows go out in ascending order, as the constant-memory mode
   // requires.
   void WriteCells(const CellFormats& formats, const std::atomic<bool>& stop) const {
-    lxw_worksheet* const worksheet = worksheet_;
     const CellStore& cells = sheet_.cells;
     QuotedTextRanges quoted;
     std::string text;
@@ -324,7 +324,7 @@ class SheetWriter {
           case CellKind::Empty:
             break;
           case CellKind::Number:
-            Check(worksheet_write_number(worksheet, sheetRow, sheetColumn, value.number,
+            Check(worksheet_write_number(worksheet_, sheetRow, sheetColumn, value.number,
                                          formats.Made(value.format, bold, sheet_.centred)));
             break;
           case CellKind::QuotedText:
@@ -334,14 +334,14 @@ class SheetWriter {
             // The library writes the bytes it gets: a malformed or forbidden character would
             // make a file that no reader opens, and a NUL would cut the text short.
             text.assign(WorkbookText(value.text, scratch));
-            Check(worksheet_write_string(worksheet, sheetRow, sheetColumn, text.c_str(), format));
+            Check(worksheet_write_string(worksheet_, sheetRow, sheetColumn, text.c_str(), format));
             break;
         }
       }
     }
     const std::string ranges = quoted.Finish();
     if (!ranges.empty()) {
-      Check(worksheet_ignore_errors(worksheet, LXW_IGNORE_NUMBER_STORED_AS_TEXT, ranges.c_str()));
+      Check(worksheet_ignore_errors(worksheet_, LXW_IGNORE_NUMBER_STORED_AS_TEXT, ranges.c_str()));
     }
   }
 
@@ -443,43 +443,40 @@ class WorkbookWriter {
   // takes the files sheet off the first one's time.
   void WriteCells(const std::vector<SheetWriter>& writers, const CellFormats& formats) const {
     std::atomic<bool> stop{false};
-    if (writers.size() < 2) {
-      for (const SheetWriter& writer : writers) {
-        writer.WriteCells(formats, stop);
-      }
-      return;
-    }
     std::exception_ptr othersFailure;
     std::thread others;
-    try {
-      others = std::thread([&] {
-        try {
-          const ThreadNumberLocale locale(path_);
-          for (std::size_t i = 1; i < writers.size(); ++i) {
-            writers[i].WriteCells(formats, stop);
+    if (writers.size() > 1) {
+      try {
+        others = std::thread([&] {
+          try {
+            const ThreadNumberLocale locale(path_);
+            for (std::size_t i = 1; i < writers.size(); ++i) {
+              writers[i].WriteCells(formats, stop);
+            }
+          } catch (...) {
+            othersFailure = std::current_exception();
+            stop = true;
           }
-        } catch (...) {
-          othersFailure = std::current_exception();
-          stop = true;
-        }
-      });
-    } catch (const std::system_error&) {
-      // No second thread: the sheets go out one after the other, as they would on one core.
-      for (const SheetWriter& writer : writers) {
-        writer.WriteCells(formats, stop);
+        });
+      } catch (const std::system_error&) {
+        // No second thread: this one writes every sheet, as it would on one core.
       }
-      return;
     }
-    std::exception_ptr firstFailure;
+    const std::size_t own = others.joinable() ? 1 : writers.size();
+    std::exception_ptr ownFailure;
     try {
-      writers.front().WriteCells(formats, stop);
+      for (std::size_t i = 0; i < own; ++i) {
+        writers[i].WriteCells(formats, stop);
+      }
     } catch (...) {
-      firstFailure = std::current_exception();
+      ownFailure = std::current_exception();
       stop = true;
     }
-    others.join();
-    if (firstFailure) {
-      std::rethrow_exception(firstFailure);
+    if (others.joinable()) {
+      others.join();
+    }
+    if (ownFailure) {
+      std::rethrow_exception(ownFailure);
     }
     if (othersFailure) {
       std::rethrow_exception(othersFailure);
