@@ -88,7 +88,12 @@ leg_windows() {
   trap 'wine_down; display_down' EXIT
   display_up
   wine_up
-  locked ctest --test-dir build-win --output-on-failure -j "$jobs" --timeout 120
+  # Now and then wine fails to start a program at all (a test "fails" in 0.02 s with no output,
+  # and passes in hundreds of runs after): what failed runs once more, alone, and must pass then.
+  if ! locked ctest --test-dir build-win --output-on-failure -j "$jobs" --timeout 120; then
+    echo "Windows: os testes que falharam, de novo"
+    locked ctest --test-dir build-win --output-on-failure --timeout 120 --rerun-failed
+  fi
   local corpus=build-win/comparacao/corpus-1000
   rm -rf "$corpus"
   build/bench/gerar-corpus-nfe --semente 11 "$corpus" 1000 > /dev/null
