@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -32,7 +33,9 @@ class EnteredValues {
 
  private:
   std::size_t columns_ = 0;
-  std::vector<double> values_;
+  // In blocks, so that growing to a hundred thousand rows never copies the rows entered nor
+  // touches memory twice while the run's thread enters rows beside the workers.
+  std::deque<double> values_;
 };
 
 // The value that the totals add for a cell whose text, as the worksheet returns it, is text: 0
