@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -360,6 +361,9 @@ int main(int argc, char* argv[]) {
           bench::WarmPageCache(files) + bench::WarmPageCache({zipFolder + "/notas.zip"});
       std::fprintf(stderr, "%s: %.1f MB lidos para o cache; medindo...\n", folder.c_str(),
                    static_cast<double>(warmed) / 1e6);
+      // Preparing the corpus (listing it, packing the archive) leaves the allocator holding freed
+      // memory that every measured child would inherit and count in its peak: it goes back first.
+      ::malloc_trim(0);
       SizeResult result;
       result.invoices = size;
       const bool measured = Measure(options, folder, zipFolder, scratch, result);
