@@ -35,14 +35,17 @@ std::string WithTrailingDelimiter(const std::string& folder) {
   return folder + kPathDelimiter;
 }
 
-std::vector<std::string> ListInvoiceFiles(const std::string& folder) {
+std::vector<std::string> InvoiceFileNames(const std::string& folder) {
   std::vector<std::string> names = FolderEntryNames(folder);
   std::erase_if(names, [](const std::string& name) { return !HasExtension(name, ".xml"); });
   std::sort(names.begin(), names.end(), ListingOrderLess);
+  return names;
+}
+
+std::vector<std::string> ListInvoiceFiles(const std::string& folder) {
   const std::string prefix = WithTrailingDelimiter(folder);
   std::vector<std::string> paths;
-  paths.reserve(names.size());
-  for (const std::string& name : names) {
+  for (const std::string& name : InvoiceFileNames(folder)) {
     paths.push_back(prefix + name);
   }
   return paths;

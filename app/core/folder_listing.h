@@ -15,6 +15,9 @@ std::string WithTrailingDelimiter(const std::string& folder);
 // name order. Empty when the folder is missing, unreadable or holds no such entry.
 std::vector<std::string> ListInvoiceFiles(const std::string& folder);
 
+// The names of those entries, in the same order; empty as ListInvoiceFiles is.
+std::vector<std::string> InvoiceFileNames(const std::string& folder);
+
 // True when name ends in extension (".xml", ".zip") regardless of ASCII letter case; false for
 // a name shorter than it.
 bool HasExtension(std::string_view name, std::string_view extension);

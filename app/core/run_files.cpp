@@ -10,7 +10,6 @@
 #include "app/core/folder_listing.h"
 #include "app/core/notices.h"
 #include "base/error.h"
-#include "base/path_names.h"
 #include "xml/byte_buffer.h"
 
 namespace app {
@@ -124,10 +123,12 @@ std::string ShownPath(const RunFile& file) {
 }
 
 std::vector<RunFile> ListFolderFiles(const std::string& folder) {
+  const std::string prefix = WithTrailingDelimiter(folder);
+  std::vector<std::string> names = InvoiceFileNames(folder);
   std::vector<RunFile> files;
-  for (std::string& path : ListInvoiceFiles(folder)) {
-    std::string name = base::FileNameOf(path);
-    files.push_back({std::move(path), {}, std::move(name), {}});
+  files.reserve(names.size());
+  for (std::string& name : names) {
+    files.push_back({prefix + name, {}, std::move(name), {}});
   }
   return files;
 }
